@@ -1,0 +1,26 @@
+# Every third-party library comes from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(CURL REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Recast/Detour ships no CMake or pkg-config file.
+add_library(recastnav INTERFACE)
+target_include_directories(recastnav SYSTEM INTERFACE /usr/include/recastnavigation)
+target_link_libraries(recastnav INTERFACE Recast Detour DetourCrowd DetourTileCache)
+
+if(VARDOSK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VARDOSK_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

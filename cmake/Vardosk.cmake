@@ -1,0 +1,48 @@
+# Warnings for our own code only; third-party headers are included as SYSTEM.
+function(vardosk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+endfunction()
+
+# vardosk_library(name SOURCES a.cpp ... DEPS lib ...): one static library per engine area or game subsystem.
+function(vardosk_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(STATUS "${name}: no sources yet, skipped")
+    return()
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vardosk_warnings(${name})
+endfunction()
+
+# vardosk_test(name SOURCES a.cpp ... DEPS lib ...): one GoogleTest binary, registered with CTest.
+function(vardosk_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  foreach(dep ${ARG_DEPS})
+    if(NOT TARGET ${dep})
+      message(STATUS "${name}: ${dep} has no sources yet, skipped")
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE VARDOSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  vardosk_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VARDOSK_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endfunction()
+
+# Adds every listed subdirectory that has a CMakeLists.txt, so areas can land one at a time.
+macro(vardosk_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()
