@@ -1,0 +1,15 @@
+#pragma once
+// All engine math types.
+#include "engine/base/Bounds.h"
+#include "engine/base/Color.h"
+#include "engine/base/Mathf.h"
+#include "engine/base/Matrix4x4.h"
+#include "engine/base/Quaternion.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ray.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector2Int.h"
+#include "engine/base/Vector3.h"
+#include "engine/base/Vector3Int.h"
+#include "engine/base/Vector4.h"
