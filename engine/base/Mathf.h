@@ -13,7 +13,6 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 // Smallest positive (denormal) float, used as the floor of Approximately's tolerance.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
-inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
 // Float and integer overloads; the integer templates only win when every argument is the same integer
 // type, so mixed calls such as Clamp(x, 0, 1) with a float x stay on the float version.

@@ -37,14 +37,12 @@ struct Quaternion {
   // Degrees, each in [0, 360). x comes out in [0, 90] or [270, 360); at x = +-90 z is 0 and y carries the
   // combined turn.
   Vector3 EulerAngles() const;
-  void SetEulerAngles(const Vector3& euler) { *this = Euler(euler); }
   Quaternion Normalized() const { return Normalize(*this); }
   // angle in degrees [0, 360]; axis is right for a (near) identity rotation.
   void ToAngleAxis(float& angle, Vector3& axis) const;
   void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) {
     *this = LookRotation(view, up);
   }
-  void SetFromToRotation(const Vector3& from, const Vector3& to) { *this = FromToRotation(from, to); }
   // "(0.00000, 0.00000, 0.00000, 1.00000)"
   std::string ToString() const;
 
