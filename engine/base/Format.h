@@ -11,7 +11,7 @@
 // F1 of 0.25 is "0.3" while F2 of 2.675 (really 2.67499...) is "2.67". Custom formats first round
 // doubles to 15 significant digits (floats to 7) like .NET, so "0.00" of 2.675 is "2.68".
 // A value that rounds to zero prints without a minus sign ("-0" never appears).
-// Custom formats have no exponent ("E0") or per-mille support; those characters print literally.
+// Custom formats have no exponent notation ("0.00E+0") and no per-mille sign.
 //
 // Never throws and logs nothing: a malformed placeholder, an unknown format or an index with no
 // argument is copied to the output as written ("{3}" stays "{3}"). Alignment counts UTF-8 code points.
