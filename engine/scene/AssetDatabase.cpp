@@ -90,7 +90,8 @@ std::unique_ptr<Asset> LoadDataAsset(const fs::path& file, AssetDatabase& db, st
   reader.ReportUnknown({"type"});
   for (auto& ref : ctx.references) {
     std::string e;
-    if (!ref.assign(nullptr, &db, e)) ctx.errors.push_back(ref.where + ": cannot resolve '" + ref.text + "': " + e);
+    if (!ref.assign(nullptr, &db, e))
+      ctx.errors.push_back(ref.where + ": cannot resolve '" + ref.text + "': " + e);
   }
   FieldValidator validator(ctx);
   if (info->validateFields) info->validateFields(*asset, validator);
@@ -140,7 +141,8 @@ void AssetDatabase::Rescan() {
     Log::Error("Assets folder '{}' does not exist", root.string());
     return;
   }
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) break;
     if (!it->is_regular_file()) continue;
     fs::path rel = fs::relative(it->path(), root, ec);

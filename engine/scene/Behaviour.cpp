@@ -51,7 +51,8 @@ void Behaviour::StopAllRoutines() {
 }
 
 int Behaviour::RunningRoutineCount() const {
-  return static_cast<int>(std::count_if(routines.begin(), routines.end(), [](const auto& e) { return !e->Finished(); }));
+  return static_cast<int>(
+      std::count_if(routines.begin(), routines.end(), [](const auto& e) { return !e->Finished(); }));
 }
 
 }  // namespace engine

@@ -62,7 +62,9 @@ struct FieldCollector {
 };
 
 template <class T>
-concept HasFields = requires(T& t, FieldCollector& c) { t.Fields(c); };
+concept HasFields = requires(T& t, FieldCollector& c) {
+  t.Fields(c);
+};
 
 template <class T>
 void CopyFieldsOf(T& dst, const T& src, const CloneContext& ctx) {

@@ -35,7 +35,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept HasEnumNames = requires { EnumNames<E>::names; };
+concept HasEnumNames = requires {
+  EnumNames<E>::names;
+};
 
 // Where the fields of one file are being read; collects errors and references to resolve later.
 class LoadContext {
@@ -83,8 +85,8 @@ template <class T>
 bool ReadFieldsFrom(const nlohmann::json& j, T& out, LoadContext& ctx, const std::string& prefix);
 
 template <class T, size_t N>
-bool ReadFloats(const nlohmann::json& j, T* out, const char* const (&keys)[N], size_t required, LoadContext& ctx,
-                const std::string& field) {
+bool ReadFloats(const nlohmann::json& j, T* out, const char* const (&keys)[N], size_t required,
+                LoadContext& ctx, const std::string& field) {
   if (j.is_array()) {
     if (j.size() < required || j.size() > N) {
       ctx.Error(field, "expected an array of " + std::to_string(required) + " numbers");
@@ -123,7 +125,8 @@ bool ReadJson(const nlohmann::json& j, T& out, LoadContext& ctx, const std::stri
     if (!j.is_boolean()) return ctx.Error(field, "expected true or false"), false;
     out = j.get<bool>();
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())))
+    if (!j.is_number_integer() &&
+        !(j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())))
       return ctx.Error(field, "expected a whole number"), false;
     out = static_cast<T>(j.get<long long>());
   } else if constexpr (std::is_floating_point_v<T>) {
@@ -202,11 +205,13 @@ bool ReadJson(const nlohmann::json& j, T& out, LoadContext& ctx, const std::stri
          [target, text = j.get<std::string>()](GameObject* byPath, AssetDatabase* db, std::string& error) {
            if constexpr (std::is_base_of_v<Asset, U>) {
              if (!db || text.empty() || text[0] != '@') return error = "expected an @asset name", false;
-             Asset* a = AssetNamed(*db, text.substr(1), [](Asset& x) { return dynamic_cast<U*>(&x) != nullptr; }, error);
+             Asset* a = AssetNamed(
+                 *db, text.substr(1), [](Asset& x) { return dynamic_cast<U*>(&x) != nullptr; }, error);
              *target = dynamic_cast<U*>(a);
            } else {
              GameObject* object = byPath;
-             if (!text.empty() && text[0] == '@') object = db ? PrefabRootOf(*db, text.substr(1), error) : nullptr;
+             if (!text.empty() && text[0] == '@')
+               object = db ? PrefabRootOf(*db, text.substr(1), error) : nullptr;
              if (!object) return error.empty() ? (error = "no object at that path", false) : false;
              U* component = ComponentOn<U>(object);
              if (!component) return error = "the object has no such component", false;
@@ -221,13 +226,14 @@ bool ReadJson(const nlohmann::json& j, T& out, LoadContext& ctx, const std::stri
     T* target = &out;
     std::string name = j.get<std::string>();
     if (!name.empty() && name[0] == '@') name.erase(0, 1);
-    ctx.references.push_back({name, ctx.Where(field), [target, name](GameObject*, AssetDatabase* db, std::string& error) {
-                                if (!db) return error = "no asset database", false;
-                                Asset* a = AssetNamed(*db, name, [](Asset& x) { return dynamic_cast<U*>(&x) != nullptr; },
-                                                      error);
-                                *target = dynamic_cast<U*>(a);
-                                return *target != nullptr;
-                              }});
+    ctx.references.push_back(
+        {name, ctx.Where(field), [target, name](GameObject*, AssetDatabase* db, std::string& error) {
+           if (!db) return error = "no asset database", false;
+           Asset* a = AssetNamed(
+               *db, name, [](Asset& x) { return dynamic_cast<U*>(&x) != nullptr; }, error);
+           *target = dynamic_cast<U*>(a);
+           return *target != nullptr;
+         }});
   } else if constexpr (HasFields<T>) {
     if (!j.is_object()) return ctx.Error(field, "expected an object"), false;
     return ReadFieldsFrom(j, out, ctx, field + ".");

@@ -141,7 +141,9 @@ int Broadcast(GameObject& object, std::string_view message, const MessageArg& ar
 }
 }  // namespace
 
-int GameObject::SendMessage(std::string_view message, const MessageArg& arg) { return Deliver(*this, message, arg); }
+int GameObject::SendMessage(std::string_view message, const MessageArg& arg) {
+  return Deliver(*this, message, arg);
+}
 
 int GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg) {
   return Broadcast(*this, message, arg);

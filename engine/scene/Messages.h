@@ -45,12 +45,12 @@ template <class T>
 class MessageMap {
  public:
   template <class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void Add(std::string name, void (C::*method)()) {
     handlers[std::move(name)] = [method](Component& c, const MessageArg&) { (static_cast<T&>(c).*method)(); };
   }
   template <class C, class A>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void Add(std::string name, void (C::*method)(A)) {
     handlers[name] = [method, name](Component& c, const MessageArg& arg) {
       std::decay_t<A> value{};

@@ -16,9 +16,9 @@ struct ObjectJson::Builder {
   LoadContext& ctx;
   std::vector<std::pair<Component*, std::string>> built;  // for validation, with the object path
 
-  static constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",
-                                                     "static", "position", "rotation", "scale",
-                                                     "components", "children", "prefab", "overrides"};
+  static constexpr std::string_view kObjectKeys[] = {"name",       "tag",      "layer",    "active",
+                                                     "static",     "position", "rotation", "scale",
+                                                     "components", "children", "prefab",   "overrides"};
 
   void ReadPose(const json& j, GameObject& g) {
     Transform& t = g.transform();
@@ -137,7 +137,8 @@ struct ObjectJson::Builder {
       return nullptr;
     }
     std::string previous = ctx.object;
-    std::string label = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+    std::string label =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
     ctx.object = parentPath.empty() ? label : parentPath + "/" + label;
     for (auto& [key, value] : j.items()) {
       bool known = false;
@@ -147,8 +148,9 @@ struct ObjectJson::Builder {
     std::unique_ptr<GameObject> g;
     if (auto it = j.find("prefab"); it != j.end()) {
       std::string error;
-      GameObject* root = it->is_string() && ctx.assets ? detail::PrefabRootOf(*ctx.assets, it->get<std::string>(), error)
-                                                       : nullptr;
+      GameObject* root = it->is_string() && ctx.assets
+                             ? detail::PrefabRootOf(*ctx.assets, it->get<std::string>(), error)
+                             : nullptr;
       if (!root) {
         ctx.Error("prefab", error.empty() ? "expected a prefab name" : error);
         ctx.object = previous;
@@ -243,7 +245,9 @@ std::unique_ptr<GameObject> ObjectJson::BuildPrefab(const json& root, World& wor
 
 // ---- FieldJson helpers
 
-void LoadContext::Error(std::string_view field, std::string_view message) { errors.push_back(Where(field) + ": " + std::string(message)); }
+void LoadContext::Error(std::string_view field, std::string_view message) {
+  errors.push_back(Where(field) + ": " + std::string(message));
+}
 
 std::string LoadContext::Where(std::string_view field) const {
   std::string out = file;
@@ -267,7 +271,8 @@ namespace detail {
 
 bool ReadColor(const json& j, Color& out, LoadContext& ctx, const std::string& field) {
   if (j.is_string()) {
-    if (!ColorUtility::ParseHtmlString(j.get<std::string>(), out)) return ctx.Error(field, "not a colour"), false;
+    if (!ColorUtility::ParseHtmlString(j.get<std::string>(), out))
+      return ctx.Error(field, "not a colour"), false;
     return true;
   }
   static constexpr const char* keys[] = {"r", "g", "b", "a"};
@@ -290,7 +295,8 @@ bool ReadLayerMask(const json& j, LayerMask& out, LoadContext& ctx, const std::s
 }
 
 GameObject* PrefabRootOf(AssetDatabase& db, const std::string& name, std::string& error) {
-  Asset* a = AssetNamed(db, name, [](Asset& x) { return dynamic_cast<Prefab*>(&x) != nullptr; }, error);
+  Asset* a = AssetNamed(
+      db, name, [](Asset& x) { return dynamic_cast<Prefab*>(&x) != nullptr; }, error);
   return a ? &static_cast<Prefab*>(a)->Root() : nullptr;
 }
 

@@ -31,7 +31,6 @@ class ObjectJson {
   // Builds one detached tree (a prefab template); references resolve against its root.
   static std::unique_ptr<GameObject> BuildPrefab(const nlohmann::json& root, World& world, LoadContext& ctx);
 
-
  private:
   struct Builder;
 };

@@ -32,14 +32,15 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
 
 // Clone of a component's object; returns the copy's counterpart of that component.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr) {
   GameObject* copy = Instantiate(original.gameObject(), position, rotation, parent);
   return detail::Counterpart(original, *copy);
 }
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr, bool worldPositionStays = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false) {
   GameObject* copy = parent ? Instantiate(original.gameObject(), parent, worldPositionStays)
                             : Instantiate(original.gameObject());
   return detail::Counterpart(original, *copy);
@@ -49,7 +50,6 @@ T* Instantiate(const T& original, Transform* parent = nullptr, bool worldPositio
 void Destroy(Object* object, float delaySeconds = 0);
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(Object* object);
-
 
 // First T on an active object of a loaded scene (also during Awake of a scene being activated).
 template <class T>

@@ -16,8 +16,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) { Reset(target); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : life(other.LifeBlock()), ptr(other.RawUnchecked()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : life(other.LifeBlock()), ptr(other.RawUnchecked()) {}
 
   T* get() const { return life && life->object ? ptr : nullptr; }
   T* operator->() const { return get(); }

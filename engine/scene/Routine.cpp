@@ -143,9 +143,15 @@ void World::ResumeFrameRoutines() {
     if (entry->Finished() || entry->resuming || entry->suspendedAt >= frame) continue;
     bool ready = false;
     switch (entry->wait) {
-      case detail::WaitKind::NextFrame: ready = true; break;
-      case detail::WaitKind::Seconds: ready = time.gameTime >= entry->resumeAt; break;
-      case detail::WaitKind::RealSeconds: ready = time.realNow >= entry->resumeAt; break;
+      case detail::WaitKind::NextFrame:
+        ready = true;
+        break;
+      case detail::WaitKind::Seconds:
+        ready = time.gameTime >= entry->resumeAt;
+        break;
+      case detail::WaitKind::RealSeconds:
+        ready = time.realNow >= entry->resumeAt;
+        break;
       case detail::WaitKind::Condition:
         try {
           ready = !entry->condition || entry->condition();
@@ -156,7 +162,8 @@ void World::ResumeFrameRoutines() {
           continue;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (ready) Resume(entry);
   }
@@ -166,7 +173,8 @@ void World::ResumeRoutinesWaiting(detail::WaitKind kind, int64_t phaseCount) {
   const size_t count = routines.size();
   for (size_t i = 0; i < count; ++i) {
     auto entry = routines[i];
-    if (entry->Finished() || entry->resuming || entry->wait != kind || entry->suspendedAt >= phaseCount) continue;
+    if (entry->Finished() || entry->resuming || entry->wait != kind || entry->suspendedAt >= phaseCount)
+      continue;
     Resume(entry);
   }
 }

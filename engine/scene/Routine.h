@@ -38,8 +38,8 @@ struct RoutineEntry {
   Behaviour* owner = nullptr;
   World* world = nullptr;
   WaitKind wait = WaitKind::None;
-  int64_t resumeAt = 0;          // ticks of game or real time
-  int64_t suspendedAt = 0;       // frame count, fixed-phase count or end-of-frame count
+  int64_t resumeAt = 0;             // ticks of game or real time
+  int64_t suspendedAt = 0;          // frame count, fixed-phase count or end-of-frame count
   std::function<bool()> condition;  // resume when it returns true
   bool done = false;
   bool stopped = false;
@@ -95,7 +95,9 @@ template <class T = void>
 class [[nodiscard]] RoutineT {
  public:
   struct promise_type : detail::RoutinePromiseBase, detail::RoutineValue<T> {
-    RoutineT get_return_object() { return RoutineT(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    RoutineT get_return_object() {
+      return RoutineT(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

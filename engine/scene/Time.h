@@ -9,7 +9,9 @@ namespace engine {
 using Ticks = int64_t;
 // 30 MHz: 1/60 s (500 000 ticks) and the 0.02 s physics step (600 000 ticks) are both whole.
 inline constexpr Ticks kTicksPerSecond = 30'000'000;
-inline constexpr Ticks SecondsToTicks(double s) { return static_cast<Ticks>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5)); }
+inline constexpr Ticks SecondsToTicks(double s) {
+  return static_cast<Ticks>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5));
+}
 inline constexpr double TicksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
 
 // Source of real time for a world.
@@ -46,10 +48,10 @@ class SteppedClock : public Clock {
 };
 
 struct TimeState {
-  Ticks realNow = 0;          // real time since start-up
-  Ticks unscaledDelta = 0;    // this frame, clamped to maximumDelta
+  Ticks realNow = 0;        // real time since start-up
+  Ticks unscaledDelta = 0;  // this frame, clamped to maximumDelta
   Ticks scaledDelta = 0;
-  Ticks gameTime = 0;         // scaled, start of this frame (advanced by each physics step inside one)
+  Ticks gameTime = 0;  // scaled, start of this frame (advanced by each physics step inside one)
   Ticks unscaledTime = 0;
   Ticks fixedTime = 0;
   Ticks fixedDelta = SecondsToTicks(0.02);
@@ -63,7 +65,7 @@ struct TimeState {
 
 // Static access to the current world's time.
 namespace Time {
-float DeltaTime();           // inside a physics step: the fixed step
+float DeltaTime();  // inside a physics step: the fixed step
 float UnscaledDeltaTime();
 float FixedDeltaTime();
 void SetFixedDeltaTime(float seconds);

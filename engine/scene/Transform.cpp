@@ -148,8 +148,9 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto& list = parent ? parent->children : gameObject().GetScene() ? gameObject().GetScene()->roots
-                                                                           : children;  // detached: 0
+  const auto& list = parent                    ? parent->children
+                     : gameObject().GetScene() ? gameObject().GetScene()->roots
+                                               : children;  // detached: 0
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == &gameObject()) return static_cast<int>(i);
   return 0;
@@ -246,8 +247,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     newParent->AdoptChild(std::move(owned), -1);
   else
     newScene->AddRoot(std::move(owned));
-  if (newScene != oldScene)
-    SetSceneRecursive(self, newScene, [](GameObject& g, Scene* s) { g.scene = s; });
+  if (newScene != oldScene) SetSceneRecursive(self, newScene, [](GameObject& g, Scene* s) { g.scene = s; });
 
   if (worldPositionStays) {
     if (parent) {

@@ -63,7 +63,9 @@ class Transform : public Component {
   void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
   void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up);
-  void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.Position(), worldUp); }
+  void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) {
+    LookAt(target.Position(), worldUp);
+  }
 
   // Hierarchy.
   Transform* Parent() const { return parent; }

@@ -33,7 +33,9 @@ namespace detail {
 std::string DemangledName(const std::type_info& type);
 
 template <class T>
-concept HasMessages = requires(MessageMap<T>& m) { T::RegisterMessages(m); };
+concept HasMessages = requires(MessageMap<T>& m) {
+  T::RegisterMessages(m);
+};
 
 template <class T>
 void FillBasicInfo(TypeInfo& info) {

@@ -116,7 +116,8 @@ void World::AdvanceClock() {
   Ticks delta = time.frameCount == 0 ? 0 : std::max<Ticks>(0, now - time.realNow);
   time.realNow = now;
   time.unscaledDelta = std::min(delta, time.maximumDelta);
-  time.scaledDelta = static_cast<Ticks>(std::llround(static_cast<double>(time.unscaledDelta) * time.timeScale));
+  time.scaledDelta =
+      static_cast<Ticks>(std::llround(static_cast<double>(time.unscaledDelta) * time.timeScale));
   time.unscaledTime += time.unscaledDelta;
   time.physicsAccumulator += time.scaledDelta;
   ++time.frameCount;
@@ -153,8 +154,8 @@ void World::ForEachUpdating(uint8_t hookBit, Call call) {
     try {
       call(*b);
     } catch (const std::exception& e) {
-      Log::Error("Exception in {} hook of '{}': {}", hookBit == Behaviour::kUpdate ? "Update" : "frame", b->Name(),
-                 e.what());
+      Log::Error("Exception in {} hook of '{}': {}", hookBit == Behaviour::kUpdate ? "Update" : "frame",
+                 b->Name(), e.what());
     } catch (...) {
       Log::Error("Unknown exception in a frame hook of '{}'", b->Name());
     }
@@ -270,15 +271,18 @@ void World::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& call) 
 }
 
 void World::SendApplicationPause(bool paused) {
-  ForEachActiveBehaviour([&](Behaviour& b) { Guard(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+  ForEachActiveBehaviour(
+      [&](Behaviour& b) { Guard(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
 void World::SendApplicationFocus(bool focused) {
-  ForEachActiveBehaviour([&](Behaviour& b) { Guard(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); }); });
+  ForEachActiveBehaviour(
+      [&](Behaviour& b) { Guard(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); }); });
 }
 
 void World::SendApplicationQuit() {
-  ForEachActiveBehaviour([&](Behaviour& b) { Guard(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+  ForEachActiveBehaviour(
+      [&](Behaviour& b) { Guard(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }
 
 // ---- Scenes
@@ -527,8 +531,8 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
   return Place(original, parent, worldPositionStays, nullptr, nullptr);
 }
 
-GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
   return Place(original, parent, false, &position, &rotation);
 }
 

@@ -39,9 +39,9 @@ enum class FramePhase {
 };
 
 struct WorldOptions {
-  std::filesystem::path assets;      // the assets folder; empty: no asset database files
-  std::unique_ptr<Clock> clock;      // default: a stepped clock of 1/60 s
-  bool loadSettings = true;          // read Settings/Layers.json and Tags.json when present
+  std::filesystem::path assets;  // the assets folder; empty: no asset database files
+  std::unique_ptr<Clock> clock;  // default: a stepped clock of 1/60 s
+  bool loadSettings = true;      // read Settings/Layers.json and Tags.json when present
 };
 
 class World {
@@ -135,8 +135,8 @@ class World {
   void ForEachActiveBehaviour(const std::function<void(Behaviour&)>& call);
   struct CloneState;
   static std::unique_ptr<GameObject> CloneNode(const GameObject& source, CloneState& state);
-  GameObject* Place(const GameObject& original, Transform* parent, bool worldPositionStays, const Vector3* position,
-                    const Quaternion* rotation);
+  GameObject* Place(const GameObject& original, Transform* parent, bool worldPositionStays,
+                    const Vector3* position, const Quaternion* rotation);
 
   std::unique_ptr<Clock> clock;
   TimeState time;
