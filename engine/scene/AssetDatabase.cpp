@@ -39,7 +39,7 @@ std::optional<json> ReadJson(const fs::path& file, std::string& error) {
   try {
     return json::parse(*text);
   } catch (const json::parse_error& e) {
-    error = std::string("invalid JSON: ") + e.what();
+    error = file.string() + ": invalid JSON: " + e.what();
     return std::nullopt;
   }
 }

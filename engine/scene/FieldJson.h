@@ -227,7 +227,7 @@ bool ReadJson(const nlohmann::json& j, T& out, LoadContext& ctx, const std::stri
     std::string name = j.get<std::string>();
     if (!name.empty() && name[0] == '@') name.erase(0, 1);
     ctx.references.push_back(
-        {name, ctx.Where(field), [target, name](GameObject*, AssetDatabase* db, std::string& error) {
+        {"@" + name, ctx.Where(field), [target, name](GameObject*, AssetDatabase* db, std::string& error) {
            if (!db) return error = "no asset database", false;
            Asset* a = AssetNamed(
                *db, name, [](Asset& x) { return dynamic_cast<U*>(&x) != nullptr; }, error);

@@ -118,7 +118,7 @@ bool SceneManager::Advance(Load& load) {
     ctx.layers = &world.Layers();
     if (!ObjectJson::BuildScene(load.document["objects"], *load.scene, world, ctx)) {
       std::string all;
-      for (auto& e : ctx.errors) all += "\n  " + e;
+      for (auto& e : ctx.errors) all += (all.empty() ? "" : "\n  ") + e;
       load.scene.reset();
       return Fail(load, all), false;
     }
