@@ -1,0 +1,58 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+std::string UsageText() {
+  return "Usage: vardosk [options]\n"
+         "  --headless          run without a window, with a stepped clock (1/60 s per frame)\n"
+         "  --frames N          stop after N frames\n"
+         "  --data-dir DIR      keep the save file, settings and caches in DIR\n"
+         "  --assets DIR        read the game's data from DIR\n"
+         "  --screenshot FILE   write the last frame as a PNG file\n"
+         "  --help              show this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("--frames");
+      if (!v) return std::nullopt;
+      int n = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (ec != std::errc() || end != v->data() + v->size() || n < 0) {
+        error = "--frames needs a whole number of at least 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = a + " needs a non-empty value";
+        return std::nullopt;
+      }
+      (a == "--data-dir" ? o.dataDir : a == "--assets" ? o.assets : o.screenshot) = *v;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

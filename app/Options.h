@@ -1,0 +1,23 @@
+#pragma once
+// Command-line options of the vardosk executable.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  int frames = -1;  // -1: run until the game quits
+  std::filesystem::path dataDir;
+  std::filesystem::path assets;
+  std::filesystem::path screenshot;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app
