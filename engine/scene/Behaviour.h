@@ -42,6 +42,10 @@ class Behaviour : public Component {
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
   virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+  // From an animator on the same object: the IK pass of a layer, and root motion after it was
+  // computed.
+  virtual void OnAnimatorIK(int /*layerIndex*/) {}
+  virtual void OnAnimatorMove() {}
 
   // Runs the routine synchronously up to its first wait. Routines stop when this object is
   // deactivated or destroyed.

@@ -189,10 +189,15 @@ bool ReadJson(const nlohmann::json& j, T& out, LoadContext& ctx, const std::stri
     out.clear();
     out.resize(j.size());
     bool ok = true;
+    // Elements are read in place: pending references point at them.
     for (size_t i = 0; i < j.size(); ++i) {
-      typename T::value_type value{};
-      ok &= ReadJson(j[i], value, ctx, field + "[" + std::to_string(i) + "]");
-      out[i] = std::move(value);
+      if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        bool value = false;
+        ok &= ReadJson(j[i], value, ctx, field + "[" + std::to_string(i) + "]");
+        out[i] = value;
+      } else {
+        ok &= ReadJson(j[i], out[i], ctx, field + "[" + std::to_string(i) + "]");
+      }
     }
     return ok;
   } else if constexpr (IsRef<T>::value) {

@@ -1,0 +1,14 @@
+#include "engine/anim/AnimTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/TypeRegistration.h"
+
+namespace engine {
+
+void RegisterAnimTypes() {
+  RegisterType<Animator>("Animator");
+  RegisterType<AnimatorController>("AnimatorController");
+  RegisterType<AnimationClip>("AnimationClip");
+}
+
+}  // namespace engine

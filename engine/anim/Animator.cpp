@@ -1,0 +1,597 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Mathf.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+struct Animator::Parameter {
+  int hash;
+  std::string name;
+  AnimatorParameterType type;
+  float f = 0;
+  int i = 0;
+  bool b = false;
+  float velocity = 0;  // for damped floats
+};
+
+struct Animator::LayerState {
+  int state = -1;
+  double time = 0;  // seconds into the state, unwrapped (double: long loops must not drift)
+  bool entered = false;
+  int next = -1;
+  double nextTime = 0;
+  bool nextEntered = false;
+  float elapsed = 0;
+  float duration = 0;  // seconds
+  float weight = 1;
+};
+
+struct Animator::PoseAccumulator {
+  struct Entry {
+    Transform* t;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool hasPosition = false, hasRotation = false, hasScale = false;
+  };
+  std::vector<Entry> entries;
+  Entry& Of(Transform* t) {
+    for (auto& e : entries)
+      if (e.t == t) return e;
+    entries.push_back({t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+    return entries.back();
+  }
+};
+
+namespace {
+float SampleOr(const AnimationCurve& c, float t, float fallback) {
+  return c.Length() ? c.Evaluate(t) : fallback;
+}
+
+const AnimatorLayer* LayerDef(AnimatorController* c, int i) {
+  return c && i >= 0 && i < static_cast<int>(c->layers.size()) ? &c->layers[static_cast<size_t>(i)] : nullptr;
+}
+}  // namespace
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+  int h = Animator::StringToHash(name);
+  return h == shortNameHash || h == fullPathHash;
+}
+
+bool AnimatorStateInfo::IsTag(std::string_view tag) const { return Animator::StringToHash(tag) == tagHash; }
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+int Animator::StringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int>(h);
+}
+
+void Animator::SetController(AnimatorController* value) {
+  controller = value;
+  Build();
+}
+
+void Animator::SetUpdateMode(AnimatorUpdateMode value) {
+  if (value == updateMode) return;
+  updateMode = value;
+  if (tick.Active()) {
+    OnDisable();
+    OnEnable();
+  }
+}
+
+void Animator::OnEnable() {
+  if (builtFor != controller) Build();
+  World* world = gameObject().GetWorld();
+  if (!world) return;
+  FramePhase phase =
+      updateMode == AnimatorUpdateMode::AnimatePhysics ? FramePhase::Simulate : FramePhase::Animators;
+  Ref<Animator> self(this);
+  tick = world->AddPhaseHandler(phase, [self] {
+    if (Animator* a = self.get()) a->Tick();
+  });
+}
+
+void Animator::OnDisable() { tick.Reset(); }
+
+void Animator::Tick() {
+  float dt = updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+  if (updateMode == AnimatorUpdateMode::AnimatePhysics) dt = Time::FixedDeltaTime();
+  Update(dt);
+}
+
+void Animator::Build() {
+  builtFor = controller;
+  parameters.clear();
+  layers.clear();
+  targets.clear();
+  if (!controller) return;
+  for (auto& p : controller->parameters)
+    parameters.push_back(
+        {StringToHash(p.name), p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool, 0});
+  for (size_t i = 0; i < controller->layers.size(); ++i) {
+    const AnimatorLayer& def = controller->layers[i];
+    LayerState ls;
+    ls.weight = i == 0 ? 1.0f : def.defaultWeight;
+    for (size_t s = 0; s < def.states.size(); ++s)
+      if (def.defaultState.empty() ? s == 0 : def.states[s].name == def.defaultState)
+        ls.state = static_cast<int>(s);
+    layers.push_back(ls);
+  }
+}
+
+void Animator::Rebind() { Build(); }
+
+Animator::Parameter* Animator::Find(int hash) {
+  for (auto& p : parameters)
+    if (p.hash == hash) return &p;
+  if (std::find(warnedHashes.begin(), warnedHashes.end(), hash) == warnedHashes.end()) {
+    warnedHashes.push_back(hash);
+    Log::Warning("Animator on '{}': parameter with hash {} does not exist", Name(), hash);
+  }
+  return nullptr;
+}
+
+const Animator::Parameter* Animator::Find(int hash) const { return const_cast<Animator*>(this)->Find(hash); }
+
+bool Animator::HasParameter(int hash) const {
+  return std::any_of(parameters.begin(), parameters.end(),
+                     [&](const Parameter& p) { return p.hash == hash; });
+}
+
+void Animator::SetFloat(int hash, float value) {
+  if (auto* p = Find(hash)) p->f = value;
+}
+void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) {
+  if (auto* p = Find(hash)) {
+    if (dampTime <= 0)
+      p->f = value;
+    else
+      p->f = Mathf::SmoothDamp(p->f, value, p->velocity, dampTime, Mathf::Infinity, deltaTime);
+  }
+}
+float Animator::GetFloat(int hash) const {
+  auto* p = Find(hash);
+  return p ? p->f : 0.0f;
+}
+void Animator::SetInteger(int hash, int value) {
+  if (auto* p = Find(hash)) p->i = value;
+}
+int Animator::GetInteger(int hash) const {
+  auto* p = Find(hash);
+  return p ? p->i : 0;
+}
+void Animator::SetBool(int hash, bool value) {
+  if (auto* p = Find(hash)) p->b = value;
+}
+bool Animator::GetBool(int hash) const {
+  auto* p = Find(hash);
+  return p && p->b;
+}
+void Animator::SetTrigger(int hash) {
+  if (auto* p = Find(hash)) p->b = true;
+}
+void Animator::ResetTrigger(int hash) {
+  if (auto* p = Find(hash)) p->b = false;
+}
+
+float Animator::StateSpeed(const AnimatorState& s) const {
+  float mul = 1;
+  if (!s.speedParameter.empty()) {
+    int h = StringToHash(s.speedParameter);
+    for (auto& p : parameters)
+      if (p.hash == h) mul = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
+  }
+  return s.speed * mul * speed;
+}
+
+void Animator::StartState(int layer, int state, float normalizedTime, float duration, bool fixedDuration) {
+  LayerState& ls = layers[static_cast<size_t>(layer)];
+  const AnimatorLayer* def = LayerDef(controller, layer);
+  const AnimatorState& target = def->states[static_cast<size_t>(state)];
+  float length = target.clip ? target.clip->Length() : 1.0f;
+  float startTime = std::isfinite(normalizedTime) ? normalizedTime * length : 0.0f;
+  float seconds = duration;
+  if (!fixedDuration && ls.state >= 0) {
+    const AnimatorState& cur = def->states[static_cast<size_t>(ls.state)];
+    seconds = duration * (cur.clip ? cur.clip->Length() : 1.0f);
+  }
+  if (seconds <= 0 || ls.state < 0) {
+    ls.state = state;
+    ls.time = startTime;
+    ls.entered = false;
+    ls.next = -1;
+    return;
+  }
+  ls.next = state;
+  ls.nextTime = startTime;
+  ls.nextEntered = false;
+  ls.elapsed = 0;
+  ls.duration = seconds;
+}
+
+namespace {
+int FindState(const AnimatorLayer& layer, int hash, const std::string& layerName) {
+  for (size_t s = 0; s < layer.states.size(); ++s)
+    if (Animator::StringToHash(layer.states[s].name) == hash ||
+        Animator::StringToHash(layerName + "." + layer.states[s].name) == hash)
+      return static_cast<int>(s);
+  return -1;
+}
+}  // namespace
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  Play(StringToHash(stateName), layer, normalizedTime);
+}
+
+void Animator::Play(int hash, int layer, float normalizedTime) {
+  if (builtFor != controller) Build();
+  for (int l = 0; l < LayerCount(); ++l) {
+    if (layer >= 0 && l != layer) continue;
+    const AnimatorLayer* def = LayerDef(controller, l);
+    int s = FindState(*def, hash, def->name);
+    if (s < 0) continue;
+    layers[static_cast<size_t>(l)].next = -1;
+    StartState(l, s, std::isfinite(normalizedTime) ? normalizedTime : 0.0f, 0, true);
+    return;
+  }
+  Log::Warning("Animator on '{}': no state with hash {} to play", Name(), hash);
+}
+
+void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer,
+                         float normalizedTime) {
+  if (builtFor != controller) Build();
+  int hash = StringToHash(stateName);
+  for (int l = 0; l < LayerCount(); ++l) {
+    if (layer >= 0 && l != layer) continue;
+    const AnimatorLayer* def = LayerDef(controller, l);
+    int s = FindState(*def, hash, def->name);
+    if (s < 0) continue;
+    StartState(l, s, normalizedTime, normalizedDuration, false);
+    return;
+  }
+  Log::Warning("Animator on '{}': no state '{}' to cross-fade to", Name(), stateName);
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer,
+                                    float normalizedTime) {
+  if (builtFor != controller) Build();
+  int hash = StringToHash(stateName);
+  for (int l = 0; l < LayerCount(); ++l) {
+    if (layer >= 0 && l != layer) continue;
+    const AnimatorLayer* def = LayerDef(controller, l);
+    int s = FindState(*def, hash, def->name);
+    if (s < 0) continue;
+    StartState(l, s, normalizedTime, seconds, true);
+    return;
+  }
+  Log::Warning("Animator on '{}': no state '{}' to cross-fade to", Name(), stateName);
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+  for (auto& c : t.conditions) {
+    int h = StringToHash(c.parameter);
+    const Parameter* p = nullptr;
+    for (auto& q : parameters)
+      if (q.hash == h) p = &q;
+    if (!p) return false;
+    float value = p->type == AnimatorParameterType::Float ? p->f
+                  : p->type == AnimatorParameterType::Int ? static_cast<float>(p->i)
+                                                          : (p->b ? 1.0f : 0.0f);
+    bool ok = false;
+    switch (c.mode) {
+      case AnimatorConditionMode::If:
+        ok = p->b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !p->b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = value > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = value < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = value == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = value != c.threshold;
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool Animator::TryTransitions(int index) {
+  LayerState& ls = layers[static_cast<size_t>(index)];
+  const AnimatorLayer* def = LayerDef(controller, index);
+  if (!def || ls.state < 0) return false;
+  const AnimatorState& cur = def->states[static_cast<size_t>(ls.state)];
+  float length = cur.clip ? cur.clip->Length() : 1.0f;
+  float norm = length > 0 ? static_cast<float>(ls.time / length) : 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto& t : def->transitions) {
+      bool any = t.from == "Any";
+      if ((pass == 0) != any) continue;  // "Any" transitions first
+      if (!any && t.from != cur.name) continue;
+      int target = -1;
+      for (size_t s = 0; s < def->states.size(); ++s)
+        if (def->states[s].name == t.to) target = static_cast<int>(s);
+      if (target < 0) continue;
+      if (any && target == ls.state && !t.canTransitionToSelf) continue;
+      if (t.conditions.empty() && !t.hasExitTime) continue;
+      if (t.hasExitTime) {
+        // Below 1 the exit point repeats every loop; at 1 or more it is passed once.
+        float exit = t.exitTime < 1 ? std::floor(norm) + t.exitTime : t.exitTime;
+        if (t.exitTime < 1 && exit > norm) exit -= 1;
+        if (norm < exit || exit < 0) continue;
+        if (t.exitTime >= 1 && !cur.clip) continue;
+      }
+      if (!ConditionsHold(t)) continue;
+      for (auto& c : t.conditions)
+        for (auto& p : parameters)
+          if (p.type == AnimatorParameterType::Trigger && p.hash == StringToHash(c.parameter)) p.b = false;
+      StartState(index, target, 0, t.duration, t.fixedDuration);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Animator::FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart) {
+  AnimationClip* clip = state.clip;
+  if (!clip || clip->events.empty() || to < from) return;
+  // Frame deltas do not sum exactly; an event due within this margin fires this frame.
+  constexpr double kMargin = 1e-5;
+  from += kMargin;
+  to += kMargin;
+  float length = clip->Length();
+  if (length <= 0) return;
+  auto fire = [&](const AnimationEvent& e) {
+    if (!e.functionName.empty()) gameObject().SendMessage(e.functionName, e.Argument());
+  };
+  if (!clip->IsLooping()) {
+    for (auto& e : clip->events)
+      if ((inclusiveStart ? e.time >= from : e.time > from) && e.time <= to && e.time <= length) fire(e);
+    return;
+  }
+  // Each loop fires its events once, at their time.
+  int firstLoop = static_cast<int>(std::floor(from / length));
+  int lastLoop = static_cast<int>(std::floor(to / length));
+  for (int loop = firstLoop; loop <= lastLoop && loop - firstLoop < 64; ++loop)
+    for (auto& e : clip->events) {
+      double t = static_cast<double>(loop) * length + e.time;
+      bool after = inclusiveStart && loop == firstLoop ? t >= from : t > from;
+      if (after && t <= to) fire(e);
+    }
+}
+
+Transform* Animator::Target(const std::string& path) {
+  auto it = targets.find(path);
+  if (it != targets.end() && it->second) return it->second.get();
+  Transform* t = path.empty() ? &transform() : transform().Find(path);
+  targets[path] = Ref<Transform>(t);
+  return t;
+}
+
+void Animator::Sample(const AnimatorState& state, double time, float weight, int layer,
+                      PoseAccumulator& pose) {
+  AnimationClip* clip = state.clip;
+  if (!clip || weight <= 0) return;
+  double length = clip->Length();
+  float t =
+      static_cast<float>(clip->IsLooping() && length > 0 ? std::fmod(time, length) : std::min(time, length));
+  for (auto& track : clip->tracks) {
+    if (track.path.empty() && !applyRootMotion && layer == 0) continue;  // root motion stays out of the pose
+    Transform* target = Target(track.path);
+    if (!target) continue;
+    auto& e = pose.Of(target);
+    if (track.HasPosition()) {
+      Vector3 p{SampleOr(track.positionX, t, e.position.x), SampleOr(track.positionY, t, e.position.y),
+                SampleOr(track.positionZ, t, e.position.z)};
+      e.position = Vector3::Lerp(e.position, p, weight);
+      e.hasPosition = true;
+    }
+    if (track.HasRotation()) {
+      Vector3 cur = e.rotation.EulerAngles();
+      Quaternion q =
+          Quaternion::Euler(SampleOr(track.rotationX, t, cur.x), SampleOr(track.rotationY, t, cur.y),
+                            SampleOr(track.rotationZ, t, cur.z));
+      e.rotation = Quaternion::Slerp(e.rotation, q, weight);
+      e.hasRotation = true;
+    }
+    if (track.HasScale()) {
+      Vector3 s{SampleOr(track.scaleX, t, e.scale.x), SampleOr(track.scaleY, t, e.scale.y),
+                SampleOr(track.scaleZ, t, e.scale.z)};
+      e.scale = Vector3::Lerp(e.scale, s, weight);
+      e.hasScale = true;
+    }
+  }
+}
+
+void Animator::UpdateLayer(int index, float dt, PoseAccumulator& pose) {
+  LayerState& ls = layers[static_cast<size_t>(index)];
+  const AnimatorLayer* def = LayerDef(controller, index);
+  if (!def || ls.state < 0) return;
+  {
+    const AnimatorState& cur = def->states[static_cast<size_t>(ls.state)];
+    double from = ls.time;
+    ls.time += dt * StateSpeed(cur);
+    FireEvents(cur, from, ls.time, !ls.entered);
+    ls.entered = true;
+  }
+  if (ls.next >= 0) {
+    const AnimatorState& nxt = def->states[static_cast<size_t>(ls.next)];
+    double from = ls.nextTime;
+    ls.nextTime += dt * StateSpeed(nxt);
+    FireEvents(nxt, from, ls.nextTime, !ls.nextEntered);
+    ls.nextEntered = true;
+    ls.elapsed += dt;
+    if (ls.elapsed >= ls.duration) {
+      ls.state = ls.next;
+      ls.time = ls.nextTime;
+      ls.entered = true;
+      ls.next = -1;
+    }
+  } else {
+    TryTransitions(index);
+  }
+  float layerWeight = index == 0 ? 1.0f : ls.weight;
+  const AnimatorState& cur = def->states[static_cast<size_t>(ls.state)];
+  Sample(cur, ls.time, layerWeight, index, pose);
+  if (ls.next >= 0 && ls.duration > 0)
+    Sample(def->states[static_cast<size_t>(ls.next)], ls.nextTime,
+           layerWeight * std::clamp(ls.elapsed / ls.duration, 0.0f, 1.0f), index, pose);
+}
+
+void Animator::Update(float deltaTime) {
+  if (builtFor != controller) Build();
+  if (!controller) return;
+  Vector3 rootBefore = transform().LocalPosition();
+  PoseAccumulator pose;
+  for (int l = 0; l < LayerCount(); ++l) UpdateLayer(l, deltaTime, pose);
+  for (auto& e : pose.entries) {
+    Transform& t = *e.t;
+    t.SetLocalPose(e.hasPosition ? e.position : t.LocalPosition(),
+                   e.hasRotation ? e.rotation : t.LocalRotation(), e.hasScale ? e.scale : t.LocalScale());
+  }
+  deltaPosition = transform().LocalPosition() - rootBefore;
+  deltaRotation = Quaternion::identity;
+
+  // IK pass: behaviours adjust goals and bones; look-at turns the head bone.
+  for (int l : ikLayers) {
+    if (l < 0 || l >= LayerCount()) continue;
+    for (Behaviour* b : gameObject().GetComponents<Behaviour>())
+      if (b != this && b->Enabled())
+        World::Current()->Guard(*b, "OnAnimatorIK", [b, l] { b->OnAnimatorIK(l); });
+  }
+  if (lookAtWeight > 0) {
+    if (Transform* head = GetBoneTransform(HumanBodyBones::Head)) {
+      Vector3 dir = lookAtPosition - head->Position();
+      if (dir.SqrMagnitude() > 1e-8f)
+        head->SetRotation(
+            Quaternion::Slerp(head->Rotation(), Quaternion::LookRotation(dir), lookAtWeight * lookAtHead));
+    }
+  }
+  for (Behaviour* b : gameObject().GetComponents<Behaviour>())
+    if (b != this && b->Enabled())
+      World::Current()->Guard(*b, "OnAnimatorMove", [b] { b->OnAnimatorMove(); });
+}
+
+AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
+  AnimatorStateInfo info;
+  const AnimatorLayer* def = LayerDef(controller, layer);
+  if (!def || state < 0) return info;
+  const AnimatorState& s = def->states[static_cast<size_t>(state)];
+  info.shortNameHash = StringToHash(s.name);
+  info.fullPathHash = StringToHash(def->name + "." + s.name);
+  info.tagHash = StringToHash(s.tag);
+  info.length = s.clip ? s.clip->Length() : 1.0f;
+  info.loop = s.clip && s.clip->IsLooping();
+  info.normalizedTime = info.length > 0 ? static_cast<float>(time / info.length) : 0;
+  info.speed = s.speed;
+  return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) return {};
+  auto& ls = layers[static_cast<size_t>(layer)];
+  return Info(layer, ls.state, ls.time);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) return {};
+  auto& ls = layers[static_cast<size_t>(layer)];
+  return Info(layer, ls.next, ls.nextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return layer >= 0 && layer < LayerCount() && layers[static_cast<size_t>(layer)].next >= 0;
+}
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+  std::vector<AnimatorClipInfo> out;
+  const AnimatorLayer* def = LayerDef(controller, layer);
+  if (!def || layer >= LayerCount()) return out;
+  auto& ls = layers[static_cast<size_t>(layer)];
+  if (ls.state < 0) return out;
+  float w = ls.next >= 0 && ls.duration > 0 ? 1 - std::clamp(ls.elapsed / ls.duration, 0.0f, 1.0f) : 1.0f;
+  if (auto* c = def->states[static_cast<size_t>(ls.state)].clip) out.push_back({c, w});
+  return out;
+}
+
+std::string Animator::CurrentClipName(int layer) const {
+  auto infos = GetCurrentAnimatorClipInfo(layer);
+  return infos.empty() ? std::string() : infos.front().clip->Name();
+}
+
+int Animator::LayerCount() const { return static_cast<int>(layers.size()); }
+
+int Animator::GetLayerIndex(std::string_view name) const {
+  if (!controller) return -1;
+  for (size_t i = 0; i < controller->layers.size(); ++i)
+    if (controller->layers[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Animator::GetLayerName(int layer) const {
+  const AnimatorLayer* def = LayerDef(controller, layer);
+  return def ? def->name : std::string();
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) return 0;
+  return layer == 0 ? 1.0f : layers[static_cast<size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (layer > 0 && layer < LayerCount())
+    layers[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::SetIKPosition(AvatarIKGoal g, const Vector3& p) { ik[static_cast<int>(g)].position = p; }
+void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) {
+  ik[static_cast<int>(g)].positionWeight = std::clamp(w, 0.0f, 1.0f);
+}
+void Animator::SetIKRotation(AvatarIKGoal g, const Quaternion& r) { ik[static_cast<int>(g)].rotation = r; }
+void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) {
+  ik[static_cast<int>(g)].rotationWeight = std::clamp(w, 0.0f, 1.0f);
+}
+Vector3 Animator::GetIKPosition(AvatarIKGoal g) const { return ik[static_cast<int>(g)].position; }
+float Animator::GetIKPositionWeight(AvatarIKGoal g) const { return ik[static_cast<int>(g)].positionWeight; }
+Quaternion Animator::GetIKRotation(AvatarIKGoal g) const { return ik[static_cast<int>(g)].rotation; }
+float Animator::GetIKRotationWeight(AvatarIKGoal g) const { return ik[static_cast<int>(g)].rotationWeight; }
+
+void Animator::SetLookAtWeight(float weight, float, float headWeight, float, float) {
+  lookAtWeight = std::clamp(weight, 0.0f, 1.0f);
+  lookAtHead = std::clamp(headWeight, 0.0f, 1.0f);
+}
+
+void Animator::SetIKPass(int layer, bool on) {
+  auto it = std::find(ikLayers.begin(), ikLayers.end(), layer);
+  if (on && it == ikLayers.end()) ikLayers.push_back(layer);
+  if (!on && it != ikLayers.end()) ikLayers.erase(it);
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+  for (auto& b : bones)
+    if (b.bone == bone) return b.path.empty() ? &transform() : transform().Find(b.path);
+  return nullptr;
+}
+
+}  // namespace engine
