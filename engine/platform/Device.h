@@ -23,7 +23,7 @@ class Device {
   static void SetMachineIdFiles(std::vector<std::filesystem::path> files);
 
   // The user's language from the first non-empty of LC_ALL, LC_MESSAGES and LANG ("ru_RU.UTF-8"),
-  // by the familiar engine's names: "English", "Russian", "ChineseSimplified", ... "Unknown" for the
+  // as a PascalCase English name: "English", "Russian", "ChineseSimplified", ... "Unknown" for the
   // C/POSIX locale, an unset environment or a language without a name here.
   static std::string SystemLanguage();
   // The ISO 639-1 code of the same locale, lower case ("ru"); empty when there is none.
