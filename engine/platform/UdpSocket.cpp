@@ -135,7 +135,11 @@ std::optional<UdpSocket::Datagram> UdpSocket::Receive(std::chrono::milliseconds 
       Log::Error("Waiting on a UDP socket failed: {}", std::strerror(errno));
       return std::nullopt;
     }
-    if (ready == 0) return std::nullopt;
+    if (ready == 0) {
+      // poll may wake a little early; the caller was promised the whole time-out.
+      if (Clock::now() >= deadline) return std::nullopt;
+      continue;
+    }
 
     std::vector<std::uint8_t> buffer(kMaxDatagram);
     sockaddr_storage from{};
