@@ -1,0 +1,121 @@
+#include "engine/render/Canvas2D.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Canvas2D& Canvas2D::Get() {
+  static Canvas2D canvas;
+  return canvas;
+}
+
+void Canvas2D::BeginFrameIfNew() {
+  // Draws of an earlier frame that nobody presented (headless runs) are dropped, so nothing piles up.
+  int64_t now = World::Current() ? World::Current()->GetTime().frameCount : -1;
+  if (now != frame) {
+    vertices.clear();
+    batches.clear();
+    clips.clear();
+    frame = now;
+  }
+}
+
+void Canvas2D::Clear() {
+  vertices.clear();
+  batches.clear();
+  clips.clear();
+}
+
+Rect Canvas2D::CurrentClip() const {
+  if (!clips.empty()) return clips.back();
+  return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+void Canvas2D::PushClip(const Rect& rect) {
+  BeginFrameIfNew();
+  Rect c = CurrentClip();
+  float x0 = std::max(c.XMin(), rect.XMin()), y0 = std::max(c.YMin(), rect.YMin());
+  float x1 = std::min(c.XMax(), rect.XMax()), y1 = std::min(c.YMax(), rect.YMax());
+  clips.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+}
+
+void Canvas2D::PopClip() {
+  if (!clips.empty()) clips.pop_back();
+}
+
+Vector2 Canvas2D::FromScreenPoint(const Vector2& screen) {
+  return {screen.x, static_cast<float>(Screen::Height()) - screen.y};
+}
+Vector2 Canvas2D::ToScreenPoint(const Vector2& canvas) {
+  return {canvas.x, static_cast<float>(Screen::Height()) - canvas.y};
+}
+
+void Canvas2D::Quad(const Rect& r, const Texture* texture, const Color& color, float u0, float v0, float u1,
+                    float v1) {
+  BeginFrameIfNew();
+  if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
+  // Clip on the CPU, moving the UVs in proportion.
+  Rect c = CurrentClip();
+  float x0 = std::max(r.XMin(), c.XMin()), x1 = std::min(r.XMax(), c.XMax());
+  float y0 = std::max(r.YMin(), c.YMin()), y1 = std::min(r.YMax(), c.YMax());
+  if (x0 >= x1 || y0 >= y1) return;
+  auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+  float cu0 = lerp(u0, u1, (x0 - r.x) / r.width), cu1 = lerp(u0, u1, (x1 - r.x) / r.width);
+  float cv0 = lerp(v0, v1, (y0 - r.y) / r.height), cv1 = lerp(v0, v1, (y1 - r.y) / r.height);
+  if (!texture) texture = Texture::White();
+  if (batches.empty() || batches.back().texture != texture)
+    batches.push_back({texture, static_cast<uint32_t>(vertices.size()), 0});
+  vertices.push_back({{x0, y0}, {cu0, cv0}, color});
+  vertices.push_back({{x0, y1}, {cu0, cv1}, color});
+  vertices.push_back({{x1, y1}, {cu1, cv1}, color});
+  vertices.push_back({{x1, y0}, {cu1, cv0}, color});
+  batches.back().vertexCount += 4;
+}
+
+void Canvas2D::FillRect(const Rect& rect, const Color& color) { Quad(rect, nullptr, color, 0, 0, 1, 1); }
+
+void Canvas2D::DrawTexture(const Rect& rect, const Texture* texture, const Color& tint, const Rect& uv) {
+  if (!texture) return;
+  // Texture v grows upwards; the rect's top edge takes the top of the UV rect.
+  Quad(rect, texture, tint, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y);
+}
+
+void Canvas2D::DrawSprite(const Rect& rect, const Sprite& sprite, const Color& tint) {
+  DrawTexture(rect, sprite.GetTexture(), tint, sprite.UvRect());
+}
+
+Vector2 Canvas2D::MeasureText(std::string_view utf8, float size, const Font* font) const {
+  if (!font) font = Font::Default();
+  return font ? font->MeasureText(utf8, size) : Vector2{};
+}
+
+void Canvas2D::DrawText(const Rect& rect, std::string_view utf8, float size, const Color& color,
+                        TextAnchor anchor, const Font* font) {
+  if (!font) font = Font::Default();
+  if (!font || utf8.empty()) return;
+  int index = static_cast<int>(anchor);
+  int horizontal = index % 3, vertical = index / 3;
+  float top = rect.y;
+  if (vertical != 0) {
+    float slack = rect.height - font->MeasureText(utf8, size).y;
+    top += vertical == 1 ? slack * 0.5f : slack;
+  }
+  const Texture* atlas = font->AtlasTexture(size);
+  font->Layout(utf8, size, {rect.x, top}, rect.width, horizontal, [&](const GlyphQuad& q) {
+    // The atlas is stored top row first, so its v already grows downwards like the canvas.
+    Quad(Rect::MinMaxRect(q.x0, q.y0, q.x1, q.y1), atlas, color, q.u0, q.v0, q.u1, q.v1);
+  });
+}
+
+void Canvas2D::DrawText(const Vector2& position, std::string_view utf8, float size, const Color& color,
+                        const Font* font) {
+  DrawText(Rect{position.x, position.y, 0, 0}, utf8, size, color, TextAnchor::UpperLeft, font);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The 2D overlay: coloured rectangles, textures, sprites and text in screen pixels with the origin at
+// the top left and y growing downwards (GUI convention; Camera screen points have y up, see
+// FromScreenPoint). Calls made during a frame (Render phase handlers, OnGUI) are drawn over the 3D scene
+// when the frame ends, in call order. Clipping rectangles nest; quads are clipped on the CPU, so the
+// batch only breaks when the texture changes. Headless, the same quads are built and can be inspected.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vector2.h"
+#include "engine/render/Font.h"
+
+namespace engine {
+
+class Sprite;
+class Texture;
+
+struct Vertex2D {
+  Vector2 position;
+  Vector2 uv;
+  Color color;
+};
+
+// Consecutive quads sharing a texture.
+struct Batch2D {
+  const Texture* texture = nullptr;
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+};
+
+class Canvas2D {
+ public:
+  // The one overlay of the process.
+  static Canvas2D& Get();
+
+  void FillRect(const Rect& rect, const Color& color);
+  // Draws the texture stretched over `rect`; `uv` picks part of it (0..1, v up as in the texture).
+  void DrawTexture(const Rect& rect, const Texture* texture, const Color& tint = Color::white,
+                   const Rect& uv = {0, 0, 1, 1});
+  void DrawSprite(const Rect& rect, const Sprite& sprite, const Color& tint = Color::white);
+  // Text placed in `rect` by `anchor`; lines break at '\n' only. Null font: Font::Default().
+  void DrawText(const Rect& rect, std::string_view utf8, float size, const Color& color,
+                TextAnchor anchor = TextAnchor::UpperLeft, const Font* font = nullptr);
+  // Text with its first line's top left corner at `position`.
+  void DrawText(const Vector2& position, std::string_view utf8, float size, const Color& color,
+                const Font* font = nullptr);
+  Vector2 MeasureText(std::string_view utf8, float size, const Font* font = nullptr) const;
+
+  // Later draws are clipped to `rect` intersected with the current clip.
+  void PushClip(const Rect& rect);
+  void PopClip();
+  // The whole screen when no clip is pushed.
+  Rect CurrentClip() const;
+
+  // A Camera screen point (y up) as a canvas point (y down), and back.
+  static Vector2 FromScreenPoint(const Vector2& screen);
+  static Vector2 ToScreenPoint(const Vector2& canvas);
+
+  // What will be drawn: quads as 4 vertices each (top left, bottom left, bottom right, top right).
+  const std::vector<Vertex2D>& Vertices() const { return vertices; }
+  const std::vector<Batch2D>& Batches() const { return batches; }
+  int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
+  // Drops everything drawn so far (the renderer calls it after drawing a frame).
+  void Clear();
+
+ private:
+  void Quad(const Rect& rect, const Texture* texture, const Color& color, float u0, float v0, float u1,
+            float v1);
+  void BeginFrameIfNew();
+
+  std::vector<Vertex2D> vertices;
+  std::vector<Batch2D> batches;
+  std::vector<Rect> clips;
+  int64_t frame = -1;
+};
+
+}  // namespace engine

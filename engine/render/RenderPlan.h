@@ -1,0 +1,49 @@
+#pragma once
+// One camera's draws after sorting and batching: what the GL device executes, in order. Built without
+// GL, so headless code and tests see the same batching as a window.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Matrix4x4.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Mesh;
+class Texture;
+
+struct MeshInstance {
+  Matrix4x4 model;
+  Color color;
+};
+
+struct DrawCommand {
+  enum class Kind { Meshes, Quads };
+  Kind kind = Kind::Meshes;
+  const Mesh* mesh = nullptr;        // Meshes
+  const Texture* texture = nullptr;  // both; null means white
+  bool lit = false;
+  bool transparent = false;
+  uint32_t first = 0;  // first instance (Meshes) or first vertex (Quads)
+  uint32_t count = 0;  // instances or vertices
+};
+
+struct RenderPlan {
+  std::vector<MeshInstance> instances;
+  std::vector<WorldVertex> vertices;
+  std::vector<DrawCommand> commands;
+  int triangles = 0;
+
+  // Sorts `list` into commands: opaque meshes grouped by mesh, texture and lighting (colours vary per
+  // instance), then transparent meshes and quads by render queue and far to near.
+  void Build(const DrawList& list);
+  void Clear() {
+    instances.clear();
+    vertices.clear();
+    commands.clear();
+    triangles = 0;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/TypeRegistration.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<Asset> LoadTexture(const std::filesystem::path& file, AssetDatabase&, std::string& error) {
+  auto texture = std::make_unique<Texture>();
+  if (!texture->LoadFile(file, error)) return nullptr;
+  texture->SetName(file.stem().string());
+  return texture;
+}
+
+std::unique_ptr<Asset> LoadFont(const std::filesystem::path& file, AssetDatabase&, std::string& error) {
+  auto font = std::make_unique<Font>();
+  if (!font->LoadFromFile(file, error)) return nullptr;
+  font->SetName(file.stem().string());
+  return font;
+}
+
+}  // namespace
+
+void RegisterRenderTypes() {
+  RegisterType<Camera>("Camera");
+  RegisterType<Light>("Light");
+  RegisterType<MeshFilter>("MeshFilter");
+  RegisterType<MeshRenderer>("MeshRenderer");
+  RegisterType<ParticleSystem>("ParticleSystem");
+  RegisterType<TrailRenderer>("TrailRenderer");
+  RegisterType<SpriteRenderer>("SpriteRenderer");
+  RegisterType<Material>("Material");
+  RegisterType<Sprite>("Sprite");
+  for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"})
+    AssetDatabase::RegisterLoader(ext, LoadTexture);
+  AssetDatabase::RegisterLoader(".ttf", LoadFont);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (functions through libepoxy).
+// It owns SDL's video subsystem; audio and input start their own subsystems. Every SDL event it polls
+// goes to the event hooks first (input plugs in there), then window events become world messages.
+#include <functional>
+
+#include "engine/base/Event.h"
+#include "engine/platform/Backend.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+
+  bool Open(const WindowOptions& options) override;
+  void Close() override;
+  bool HasGraphics() const override { return context != nullptr; }
+  void PollEvents(World& world) override;
+  void Present() override;
+  void WaitEvents(int timeoutMs) override;
+
+  void SetFullscreen(bool value) override;
+  bool Fullscreen() const override;
+  void SetVsync(bool value) override;
+  bool Vsync() const override { return vsync; }
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() const override;
+  void SetCursorLockMode(CursorLockMode mode) override;
+  void SetCursorVisible(bool value) override;
+
+  // Called for every polled SDL event, in subscription order, before the backend handles it.
+  [[nodiscard]] Subscription AddEventHook(std::function<void(const SDL_Event&)> hook) {
+    return hooks.Subscribe(std::move(hook));
+  }
+  SDL_Window* NativeWindow() const { return window; }
+  // "4.5 (Core Profile) Mesa ..." once open.
+  const std::string& GlVersion() const { return glVersion; }
+
+ private:
+  void RefreshSize();
+
+  SDL_Window* window = nullptr;
+  void* context = nullptr;
+  bool vsync = false;
+  bool videoStarted = false;
+  std::string glVersion;
+  Event<const SDL_Event&> hooks;
+};
+
+}  // namespace engine
