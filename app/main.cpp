@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) engine::DataFolder::SetOverride(options->dataDir);
   engine::MainThreadDispatcher::MarkMainThread();
 
+  engine::Device::SetHeadless(options->headless);
   if (!options->headless) engine::Log::Warning("The window is not available in this build; running headless");
 
   engine::WorldOptions worldOptions;
