@@ -19,6 +19,10 @@ using detail::ToVector3;
 // Detour's own braking only approaches the goal asymptotically; this close counts as there.
 constexpr float kArriveEpsilon = 0.05f;
 constexpr float kMinTurnSpeed = 0.1f;  // below this the heading is noise
+// Detour's avoidance keeps a radius from mesh edges, which the bake already keeps from walls, so a
+// goal at an edge (cover, the end of a partial path) would never be reached. The last stretch
+// steers straight; collisions between agents are still resolved.
+constexpr float kFinalApproachRadii = 3.0f;
 
 bool IsPending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -95,7 +99,7 @@ void NavMeshAgent::OnDisable() {
 namespace {
 
 dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration,
-                              ObstacleAvoidanceType avoidance, void* owner) {
+                              ObstacleAvoidanceType avoidance, bool finalApproach, void* owner) {
   dtCrowdAgentParams p{};
   p.radius = Mathf::Clamp(radius, 0.01f, detail::kMaxAgentRadius);
   p.height = std::max(height, 0.01f);
@@ -105,7 +109,7 @@ dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acc
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (avoidance != ObstacleAvoidanceType::None) {
+  if (avoidance != ObstacleAvoidanceType::None && !finalApproach) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
   }
@@ -126,7 +130,8 @@ bool NavMeshAgent::Place(const Vector3& position, bool keepPath) {
     ClearPath();
     return false;
   }
-  auto params = MakeParams(radius, height, speed, acceleration, avoidance, this);
+  finalApproach = false;
+  auto params = MakeParams(radius, height, speed, acceleration, avoidance, finalApproach, this);
   crowdIndex = nav->Crowd()->addAgent(&onMesh.x, &params);
   if (crowdIndex < 0) {
     Log::Warning("NavMeshAgent '{}': the crowd is full ({} agents)", Name(), detail::kMaxCrowdAgents);
@@ -151,7 +156,7 @@ void NavMeshAgent::RemoveFromCrowd() {
 
 void NavMeshAgent::PushParameters() {
   if (!IsOnNavMesh()) return;
-  auto params = MakeParams(radius, height, speed, acceleration, avoidance, this);
+  auto params = MakeParams(radius, height, speed, acceleration, avoidance, finalApproach, this);
   nav->Crowd()->updateAgentParameters(crowdIndex, &params);
 }
 
@@ -268,6 +273,17 @@ Vector3 NavMeshAgent::NextPosition() const {
 }
 
 void NavMeshAgent::BeforeCrowdUpdate() {
+  if (IsOnNavMesh()) {
+    const dtCrowdAgent& ag = *nav->Crowd()->getAgent(crowdIndex);
+    float rest = 0;
+    const bool closing = hasDestination && !stopped && !arrived &&
+                         ag.targetState == DT_CROWDAGENT_TARGET_VALID && CornerDistance(ag, rest) &&
+                         rest < kFinalApproachRadii * radius;
+    if (closing != finalApproach) {
+      finalApproach = closing;
+      PushParameters();
+    }
+  }
   if (!updatePosition) return;
   const Vector3 now = transform().Position();
   if ((now - lastSynced).SqrMagnitude() <= 1e-6f) return;

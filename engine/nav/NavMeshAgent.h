@@ -119,6 +119,7 @@ class NavMeshAgent : public Behaviour {
   bool hasDestination = false;
   bool arrived = false;
   bool stopped = false;
+  bool finalApproach = false;  // avoidance is off for the last stretch
 };
 
 }  // namespace engine

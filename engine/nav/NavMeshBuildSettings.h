@@ -8,7 +8,7 @@ struct NavMeshBuildSettings {
   float agentClimb = 0.4f;     // highest step walked up
   float agentSlope = 45.0f;    // steepest walkable slope, degrees
   float cellSize = 0.25f;      // horizontal voxel size; smaller is finer and slower
-  float cellHeight = 0.1f;     // vertical voxel size
+  float cellHeight = 0.05f;    // vertical voxel size; the mesh floats a few of these above floors
   float minRegionArea = 2.0f;  // islands smaller than this (m²) are dropped
 };
 

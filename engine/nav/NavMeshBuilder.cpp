@@ -40,7 +40,7 @@ constexpr unsigned short kWalkableFlag = 1;
 constexpr float kMaxEdgeLength = 12.0f;     // metres; longer polygon edges are split
 constexpr float kMaxEdgeError = 1.3f;       // cells a simplified contour may stray
 constexpr int kMergeRegionCells = 400;      // regions below this merge into a neighbour
-constexpr float kDetailSampleCells = 6.0f;  // detail mesh sample spacing
+constexpr float kDetailSampleCells = 3.0f;  // detail mesh sample spacing
 constexpr float kDetailMaxErrorCells = 1.0f;
 
 bool ValidSettings(const NavMeshBuildSettings& s) {
