@@ -1,0 +1,50 @@
+#include "game/core/SaveArray.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/BinaryReader.h"
+#include "game/core/BinaryWriter.h"
+
+namespace OVFramework::Core {
+
+SaveValue* SaveArray::operator[](int position) const {
+  if (position < 0 || position >= Count()) throw std::out_of_range("save array position out of range");
+  return _items[static_cast<std::size_t>(position)].get();
+}
+
+std::string SaveArray::ToString() const {
+  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  for (const auto& value : _items) json.push_back(value ? value->ToString() : std::string());
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void SaveArray::WriteBinary(BinaryWriter& writer, KeyStore* keys) const {
+  BinaryWriter::Nest nest(writer);
+  std::int32_t count = 0;
+  for (const auto& value : _items)
+    if (dynamic_cast<const IBinarizable*>(value.get())) ++count;
+  writer.WriteInt32(count);
+  for (const auto& value : _items) {
+    auto* binary = dynamic_cast<const IBinarizable*>(value.get());
+    if (!binary) continue;
+    writer.WriteByte(static_cast<std::uint8_t>(value->GetSaveValueType()));
+    binary->WriteBinary(writer, keys);
+  }
+}
+
+void SaveArray::ReadBinary(BinaryReader& reader, KeyStore* keys) {
+  BinaryReader::Nest nest(reader);
+  std::int32_t count = reader.ReadCount(1);
+  _items.reserve(_items.size() + static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto type = static_cast<SaveValueType>(reader.ReadByte());
+    std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
+    if (!value) continue;
+    dynamic_cast<IBinarizable&>(*value).ReadBinary(reader, keys);
+    _items.push_back(std::move(value));
+  }
+}
+
+}  // namespace OVFramework::Core

@@ -1,0 +1,212 @@
+#include "game/core/SaveDocument.h"
+
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Gzip.h"
+#include "game/core/BinaryReader.h"
+#include "game/core/BinaryWriter.h"
+#include "game/core/KeyStore.h"
+#include "game/core/SaveFormatError.h"
+#include "game/core/SaveStream.h"
+
+namespace OVFramework::Core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t KeyMask(SaveDocument::Key key) {
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < 4 && i < key.size(); ++i) mask |= static_cast<std::uint32_t>(key[i]) << (8 * i);
+  return mask;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path out = path;
+  out += std::string(suffix);
+  return out;
+}
+
+bool IsBackup(const fs::path& path) { return path.extension() == SaveDocument::BackupExtension; }
+
+bool PathExists(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+SaveDocument::SaveDocument() : root(std::make_unique<SaveObject>()) {}
+SaveDocument::SaveDocument(int version) : version(version), root(std::make_unique<SaveObject>()) {}
+SaveDocument::SaveDocument(int version, std::unique_ptr<SaveObject> root)
+    : version(version), root(root ? std::move(root) : std::make_unique<SaveObject>()) {}
+SaveDocument::SaveDocument(std::unique_ptr<SaveObject> root)
+    : SaveDocument(UndefinedVersion, std::move(root)) {}
+
+void SaveDocument::WritePayload(std::vector<std::uint8_t>& out) const {
+  BinaryWriter writer;
+  writer.WriteInt32(version);
+  KeyStore keys;
+  root->WriteBinary(writer, &keys);
+  auto bytes = writer.Bytes();
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::ReadPayload(std::span<const std::uint8_t> payload) {
+  BinaryReader reader(payload);
+  auto document = std::make_unique<SaveDocument>(reader.ReadInt32());
+  KeyStore keys;
+  document->root->ReadBinary(reader, &keys);
+  return document;
+}
+
+std::vector<std::uint8_t> SaveDocument::ToFileBytes(Key key) const {
+  std::vector<std::uint8_t> file(BinaryTag.begin(), BinaryTag.end());
+  file.resize(HeaderSize, 0);
+  file[8] = key.empty() ? 0 : 1;
+  WritePayload(file);
+  SaveStream stream(key);
+  stream.Write(std::span(file).subspan(HeaderSize));
+  std::uint32_t check = stream.Crc() ^ KeyMask(key);
+  std::memcpy(file.data() + 4, &check, 4);
+  return file;
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::FromFileBytes(std::span<const std::uint8_t> bytes, Key key) {
+  if (bytes.size() < 4 || !std::equal(BinaryTag.begin(), BinaryTag.end(), bytes.begin())) return nullptr;
+  if (bytes.size() < HeaderSize) return nullptr;
+  std::uint32_t check;
+  std::memcpy(&check, bytes.data() + 4, 4);
+  bool enciphered = bytes[8] == 1;
+  if (enciphered && key.empty()) return nullptr;
+  Key used = enciphered ? key : Key();
+  std::vector<std::uint8_t> payload(bytes.begin() + HeaderSize, bytes.end());
+  SaveStream stream(used);
+  stream.Read(payload);
+  if (stream.Crc() != (check ^ KeyMask(used))) return nullptr;
+  return ReadPayload(payload);
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::ReadOne(const fs::path& file, Key key) {
+  std::error_code error;
+  auto size = fs::file_size(file, error);
+  if (error) return nullptr;
+  if (size > MaxFileSize) {
+    engine::Log::Warning("Save file {} is too large to be a save ({} bytes)", file.string(), size);
+    return nullptr;
+  }
+  auto bytes = engine::Files::ReadAllBytes(file);
+  if (!bytes) return nullptr;
+  return FromFileBytes(*bytes, key);
+}
+
+bool SaveDocument::Save(const fs::path& savePath, Key key) const {
+  return SaveToBinary(WithSuffix(savePath, ".bin"), key);
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::Load(const fs::path& savePath) { return Load(savePath, Key()); }
+
+std::unique_ptr<SaveDocument> SaveDocument::Load(const fs::path& savePath, Key key) {
+  return LoadFromBinary(WithSuffix(savePath, ".bin"), key);
+}
+
+bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
+  const fs::path temp = WithSuffix(filePath, ".tmp");
+  const fs::path backup = WithSuffix(filePath, BackupExtension);
+  try {
+    std::vector<std::uint8_t> bytes = ToFileBytes(key);
+    // The temporary file is complete and on disk before anything else is touched, so a full disk or a
+    // crash here leaves the main file and its backup as they were.
+    if (!engine::Files::WriteAtomic(temp, bytes)) throw SaveFormatError("could not write " + temp.string());
+    if (PathExists(filePath)) {
+      // Only a main file that still reads back may take the backup's place; a damaged one is simply
+      // replaced, so the good backup survives.
+      bool mainIsGood = false;
+      try {
+        mainIsGood = ReadOne(filePath, key) != nullptr;
+      } catch (const std::exception&) {
+        mainIsGood = false;
+      }
+      if (mainIsGood) {
+        if (!engine::Files::Rename(filePath, backup)) throw SaveFormatError("could not keep the backup");
+      } else {
+        engine::Log::Warning("Replacing an unreadable save file; its backup is kept");
+      }
+    }
+    // Between the two renames the main file is missing, and reading takes the backup, which holds the
+    // previous document.
+    if (!engine::Files::Rename(temp, filePath))
+      throw SaveFormatError("could not replace " + filePath.string());
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Error writing savegame: {}", e.what());
+    return false;
+  }
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::LoadFromBinary(const fs::path& filePath, Key key) {
+  const bool isBackup = IsBackup(filePath);
+  auto fallback = [&]() -> std::unique_ptr<SaveDocument> {
+    if (isBackup) return nullptr;
+    return LoadFromBinary(WithSuffix(filePath, BackupExtension), key);
+  };
+  if (!PathExists(filePath)) return fallback();
+  try {
+    if (auto document = ReadOne(filePath, key)) return document;
+    engine::Log::Warning("Save file {} failed its checks", filePath.filename().string());
+  } catch (const std::exception& e) {
+    // Passed its checks but does not decode: as unusable as a damaged one.
+    engine::Log::Warning("Save file {} could not be decoded: {}", filePath.filename().string(), e.what());
+  }
+  return fallback();
+}
+
+DateTime SaveDocument::GetCreationDateUtc(const fs::path& savePath) {
+  constexpr std::int64_t kFileTimeEpochTicks = 504'911'232'000'000'000;  // 1601-01-01
+  fs::path file = WithSuffix(savePath, ".bin");
+  if (!PathExists(file)) return DateTime(kFileTimeEpochTicks, DateTimeKind::Utc);
+  auto created = engine::Files::CreationTime(file);
+  if (!created) return DateTime(kFileTimeEpochTicks, DateTimeKind::Utc);
+  auto since = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+      created->time_since_epoch());
+  auto date = DateTime::TryFromTicks(DateTime::UnixEpochTicks + since.count(), DateTimeKind::Utc);
+  return date ? *date : DateTime(kFileTimeEpochTicks, DateTimeKind::Utc);
+}
+
+std::vector<std::uint8_t> SaveDocument::ToRawBytes() const {
+  std::vector<std::uint8_t> out;
+  WritePayload(out);
+  return out;
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::FormRawBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return std::make_unique<SaveDocument>();
+  return ReadPayload(bytes);
+}
+
+std::string SaveDocument::ToCompressedBase64String() const {
+  auto compressed = engine::Gzip::Compress(ToRawBytes());
+  if (!compressed) return std::string();
+  return engine::Base64::Encode(*compressed);
+}
+
+std::unique_ptr<SaveDocument> SaveDocument::FromCompressedBase64String(std::string_view text) {
+  if (text.empty()) return nullptr;
+  try {
+    auto bytes = engine::Base64::Decode(text);
+    if (!bytes) throw SaveFormatError("not Base64");
+    auto raw = engine::Gzip::Decompress(*bytes);
+    if (!raw) throw SaveFormatError("not gzip data");
+    return FormRawBytes(*raw);
+  } catch (const std::exception& e) {
+    engine::Log::Warning("Reading data from compress exception: {}", e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace OVFramework::Core
