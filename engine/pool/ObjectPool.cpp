@@ -1,6 +1,8 @@
 #include "engine/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/pool/IPoolable.h"
@@ -8,6 +10,7 @@
 #include "engine/pool/PooledObject.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -33,24 +36,59 @@ void MoveToRootOf(GameObject& object, Scene& scene) {
   world.DestroyImmediate(anchor);
 }
 
+// What a component type takes part in, found once per type: a failed cross-cast to IPoolable and a
+// registry lookup cost more than the rest of a spawn.
+struct Traits {
+  bool poolable = false;
+  bool messages = false;  // handles "OnSpawned" or "OnDespawned"
+};
+
+const Traits& TraitsOf(const Component& c) {
+  static std::unordered_map<const std::type_info*, Traits> cache;
+  auto [it, added] = cache.try_emplace(&typeid(c));
+  if (added) {
+    it->second.poolable = dynamic_cast<const IPoolable*>(&c) != nullptr;
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(c))
+      it->second.messages = info->messages.count("OnSpawned") || info->messages.count("OnDespawned");
+  }
+  return it->second;
+}
+
+struct Target {
+  Ref<Component> component;
+  IPoolable* poolable;
+};
+
+// Depth-first, self first, inactive objects too.
+void Collect(GameObject& object, std::vector<Target>& targets, bool& messages) {
+  for (const auto& c : object.Components()) {
+    const Traits& traits = TraitsOf(*c);
+    // Inactive parts are told too, unless they never woke: a component sees OnSpawned after Awake.
+    if (traits.poolable && c->IsAwake())
+      targets.push_back({Ref<Component>(c.get()), dynamic_cast<IPoolable*>(c.get())});
+    messages = messages || (traits.messages && object.ActiveInHierarchy());
+  }
+  Transform& t = object.transform();
+  for (int i = 0; i < t.ChildCount(); ++i) Collect(t.GetChild(i)->gameObject(), targets, messages);
+}
+
 void Notify(GameObject& copy, bool spawned) {
   World* world = copy.GetWorld();
   // Handlers may reshape the copy; walk handles.
-  // Inactive parts are told too, unless they never woke: a component sees OnSpawned after Awake.
-  std::vector<Ref<IPoolable>> targets;
-  for (IPoolable* p : copy.GetComponentsInChildren<IPoolable>(true))
-    if (auto* c = dynamic_cast<Component*>(p); !c || c->IsAwake()) targets.emplace_back(p);
+  std::vector<Target> targets;
+  bool messages = false;
+  Collect(copy, targets, messages);
   Ref<GameObject> alive(&copy);
-  for (auto& ref : targets) {
-    IPoolable* p = ref.get();
-    if (!p) continue;
+  for (auto& [ref, p] : targets) {
+    Component* c = ref.get();
+    if (!c) continue;
     auto call = [p, spawned] { spawned ? p->OnSpawned() : p->OnDespawned(); };
-    if (auto* c = dynamic_cast<Component*>(p); c && world)
+    if (world)
       world->Guard(*c, spawned ? "OnSpawned" : "OnDespawned", call);
     else
       call();
   }
-  if (alive) copy.BroadcastMessage(spawned ? "OnSpawned" : "OnDespawned");
+  if (messages && alive) copy.BroadcastMessage(spawned ? "OnSpawned" : "OnDespawned");
 }
 
 }  // namespace
@@ -191,15 +229,20 @@ GameObject* ObjectPool::Place(const Vector3* position, const Quaternion* rotatio
   Transform& t = copy.transform();
   const Transform& source = original->transform();
   // The copy is inactive here, so moving it runs no hook; its hooks see the final pose.
+  Vector3 localPosition, localScale;
+  Quaternion localRotation;
   if (parent) {
     t.SetParent(parent, false);
-    t.SetLocalPose(source.LocalPosition(), source.LocalRotation(), source.LocalScale());
+    localPosition = position ? parent->InverseTransformPoint(*position) : source.LocalPosition();
+    localRotation = rotation ? Quaternion::Inverse(parent->Rotation()) * *rotation : source.LocalRotation();
+    localScale = source.LocalScale();
   } else {
     MoveToRootOf(copy, GetWorld().ActiveScene());
-    t.SetLocalPose(source.Position(), source.Rotation(), source.LossyScale());
+    localPosition = position ? *position : source.Position();
+    localRotation = rotation ? *rotation : source.Rotation();
+    localScale = source.LossyScale();
   }
-  if (rotation) t.SetRotation(*rotation);
-  if (position) t.SetPosition(*position);
+  t.SetLocalPose(localPosition, localRotation, localScale);
 
   member->spawned = true;
   member->despawnAt = -1;

@@ -14,7 +14,10 @@ namespace {
 std::vector<PoolManager*> gManagers;
 
 PooledObject* OwnedMember(const GameObject* copy) {
-  auto* member = copy ? copy->GetComponent<PooledObject>() : nullptr;
+  if (!copy) return nullptr;
+  // The pool adds the marker last; an exact-type cast is cheap, a search through the others is not.
+  auto* member = dynamic_cast<PooledObject*>(copy->Components().back().get());
+  if (!member) member = copy->GetComponent<PooledObject>();
   return member && member->OwnerPool() ? member : nullptr;
 }
 }  // namespace

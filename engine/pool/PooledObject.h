@@ -10,7 +10,7 @@ namespace engine {
 
 class ObjectPool;
 
-class PooledObject : public Component {
+class PooledObject final : public Component {
  public:
   PooledObject() = default;
   ~PooledObject() override;
