@@ -72,7 +72,9 @@ TEST_F(AgentTest, WalksAroundTheWallAndStopsWithinTheStoppingDistance) {
     EXPECT_TRUE(agent->HasPath());
     const float left = Flat(agent->transform().Position(), goal);
     EXPECT_LE(left, stopping + 0.1f);
-    if (stopping > 0) EXPECT_GT(left, 0.5f);  // it did stop early
+    if (stopping > 0) {
+      EXPECT_GT(left, 0.5f);  // it did stop early
+    }
     // Facing the way it came in: from the wall's end toward the goal.
     EXPECT_GT(Vector3::Dot(agent->transform().Forward(), (goal - Vector3{6.5f, 0, 1}).Normalized()), 0.7f);
 
