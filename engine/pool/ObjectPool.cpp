@@ -27,7 +27,8 @@ void MoveToRootOf(GameObject& object, Scene& scene) {
   }
   World& world = scene.GetWorld();
   GameObject* anchor = GameObject::Create("[Pool] anchor");
-  if (anchor->GetScene() != &scene) {
+  if (anchor->GetScene() != &scene) {  // another world is current
+    Log::Error("Pool: cannot move '{}' into scene '{}'", object.Name(), scene.Name());
     world.DestroyImmediate(anchor);
     return;
   }
