@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "game/core/BinaryReader.h"
+#include "game/core/BinaryWriter.h"
+#include "game/core/KeyStore.h"
+#include "game/core/SaveArray.h"
+#include "game/core/SaveBool.h"
+#include "game/core/SaveDocument.h"
+#include "game/core/SaveFormatError.h"
+#include "game/core/SaveNumber.h"
+#include "game/core/SaveObject.h"
+#include "game/core/SaveString.h"
+#include "tests/game/core/CoreTestSupport.h"
+
+namespace OVFramework::Core {
+namespace {
+
+using test::Bytes;
+
+std::unique_ptr<SaveObject> RoundTrip(const SaveObject& object) {
+  BinaryWriter writer;
+  KeyStore writeKeys;
+  object.WriteBinary(writer, &writeKeys);
+  BinaryReader reader(writer.Bytes());
+  KeyStore readKeys;
+  auto copy = std::make_unique<SaveObject>();
+  copy->ReadBinary(reader, &readKeys);
+  EXPECT_EQ(reader.Remaining(), 0u);
+  return copy;
+}
+
+TEST(SaveValueTest, ConversionsOutOfValuesByKind) {
+  SaveNumber number(7.9);
+  SaveNumber negative(-7.9);
+  SaveString text("12");
+  SaveBool flag(true);
+  EXPECT_EQ(SaveValue::AsInt(&number), 7);
+  EXPECT_EQ(SaveValue::AsInt(&negative), -7);  // truncated toward zero
+  EXPECT_EQ(SaveValue::AsLong(&negative), -7);
+  EXPECT_FLOAT_EQ(SaveValue::AsFloat(&number), 7.9f);
+  // Reading the wrong kind gives the neutral value, never a parse.
+  EXPECT_EQ(SaveValue::AsInt(&text), 0);
+  EXPECT_EQ(SaveValue::AsString(&number), "");
+  EXPECT_FALSE(SaveValue::AsBool(&number));
+  EXPECT_TRUE(SaveValue::AsBool(&flag));
+  EXPECT_EQ(SaveValue::AsInt(nullptr), 0);
+  EXPECT_EQ(SaveValue::AsString(nullptr), "");
+}
+
+TEST(SaveValueTest, NumbersFromFilesSaturateInsteadOfOverflowing) {
+  struct Case {
+    double value;
+    int asInt;
+    std::int64_t asLong;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {nan, 0, 0},
+      {inf, INT32_MAX, INT64_MAX},
+      {-inf, INT32_MIN, INT64_MIN},
+      {3e9, INT32_MAX, 3'000'000'000},
+      {-3e9, INT32_MIN, -3'000'000'000},
+      {1e19, INT32_MAX, INT64_MAX},
+      {9223372036854775807.0, INT32_MAX, INT64_MAX},  // rounds to 2^63, just outside
+      {2147483647.0, INT32_MAX, 2147483647},
+  };
+  for (const auto& c : cases) {
+    SaveNumber n(c.value);
+    EXPECT_EQ(n.ToInt(), c.asInt) << c.value;
+    EXPECT_EQ(n.ToLong(), c.asLong) << c.value;
+  }
+  EXPECT_EQ(SaveNumber(nan).ToFloat(), 0.0f);
+  EXPECT_EQ(SaveNumber(1e300).ToFloat(), std::numeric_limits<float>::max());
+}
+
+TEST(SaveValueTest, ToStringIsADisplayForm) {
+  SaveObject object;
+  object.Set("n", 1.5);
+  object.Set("b", true);
+  object.Set("s", "  padded  ");
+  auto array = std::make_unique<SaveArray>();
+  array->Add(2);
+  array->Add(false);
+  object.Set("a", std::move(array));
+  EXPECT_EQ(object.ToString(), R"({"n":"1.5","b":"1","s":"padded","a":"[\"2\",\"0\"]"})");
+  EXPECT_EQ(SaveNumber(0.1).ToString(), "0.1");
+  EXPECT_EQ(SaveBool(false).ToString(), "0");
+}
+
+TEST(SaveValueTest, InstantiateMakesEmptyValuesOfEachKind) {
+  EXPECT_EQ(SaveValue::Instantiate(SaveValueType::Invalid), nullptr);
+  EXPECT_EQ(SaveValue::Instantiate(static_cast<SaveValueType>(6)), nullptr);
+  for (auto type : {SaveValueType::Object, SaveValueType::Array, SaveValueType::String, SaveValueType::Number,
+                    SaveValueType::Bool}) {
+    auto value = SaveValue::Instantiate(type);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetSaveValueType(), type);
+  }
+}
+
+TEST(SaveObjectTest, InsertionOrderSurvivesReplacementAndRoundTrip) {
+  SaveObject object;
+  object.Set("first", 1);
+  object.Set("second", 2);
+  object.Set("third", 3);
+  object.Set("first", "replaced");  // keeps its place
+  auto copy = RoundTrip(object);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : *copy) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(SaveValue::AsString((*copy)["first"]), "replaced");
+  EXPECT_EQ((*copy)["missing"], nullptr);
+  SaveNumber fallback(9);
+  EXPECT_EQ(copy->Get("missing", &fallback), &fallback);
+}
+
+TEST(SaveObjectTest, AbsentValuesAreLeftOutOfTheCount) {
+  SaveObject object;
+  object.Set("a", 1);
+  object.Set("gone", std::unique_ptr<SaveValue>());
+  object.Set("b", std::make_unique<SaveString>());  // empty text is still a value
+  auto array = std::make_unique<SaveArray>();
+  array->Add(std::unique_ptr<SaveValue>());
+  array->Add(5);
+  object.Set("list", std::move(array));
+  EXPECT_TRUE(object.Has("gone"));
+  auto copy = RoundTrip(object);
+  EXPECT_EQ(copy->Count(), 3u);
+  EXPECT_FALSE(copy->Has("gone"));
+  EXPECT_EQ(SaveValue::AsString((*copy)["b"]), "");
+  auto* list = copy->GetAs<SaveArray>("list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(SaveValue::AsInt((*list)[0]), 5);
+  EXPECT_THROW((*list)[1], std::out_of_range);
+  EXPECT_THROW((*list)[-1], std::out_of_range);
+}
+
+TEST(SaveObjectTest, KeysThatWouldReadAsReferencesAreRefusedByTheWriter) {
+  engine::LogCapture log;
+  SaveObject object;
+  object.Set("coins", 10);
+  object.Set("$0", 99);  // would read back as "coins"
+  object.Set("$ 7", 1);  // the reader's integer parse allows blanks
+  object.Set("$-1", 2);  // not a reference: kept
+  object.Set("$x", 3);   // not a number: kept
+  object.Set("$", 4);    // kept
+  auto copy = RoundTrip(object);
+  EXPECT_EQ(SaveValue::AsInt((*copy)["coins"]), 10);
+  EXPECT_FALSE(copy->Has("$0"));
+  EXPECT_FALSE(copy->Has("$ 7"));
+  EXPECT_EQ(SaveValue::AsInt((*copy)["$-1"]), 2);
+  EXPECT_EQ(SaveValue::AsInt((*copy)["$x"]), 3);
+  EXPECT_EQ(SaveValue::AsInt((*copy)["$"]), 4);
+  EXPECT_EQ(copy->Count(), 4u);
+  EXPECT_EQ(log.Count("refused"), 2);
+}
+
+TEST(KeyStoreTest, NumbersKeysAcrossTheWholeTreeInOrderOfFirstUse) {
+  // Root key A holds an object with keys A and B, then root key B: written A, $0, B, $1.
+  SaveObject root;
+  auto inner = std::make_unique<SaveObject>();
+  inner->Set("A", 1);
+  inner->Set("B", 2);
+  root.Set("A", std::move(inner));
+  root.Set("B", 3);
+  BinaryWriter writer;
+  KeyStore keys;
+  root.WriteBinary(writer, &keys);
+  auto bytes = std::vector<std::uint8_t>(writer.Bytes().begin(), writer.Bytes().end());
+  auto expected = Bytes({2, 0,   0,   0,                                  // root count
+                         1, 'A', 1,   2, 0, 0, 0,                         // "A": object of two
+                         2, '$', '0', 4, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,    // "$0": 1.0
+                         1, 'B', 4,   0, 0, 0, 0, 0, 0, 0, 0x40,          // "B": 2.0
+                         2, '$', '1', 4, 0, 0, 0, 0, 0, 0, 0x08, 0x40});  // "$1": 3.0
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(keys.Keys(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(KeyStoreTest, ReferenceParsingTable) {
+  struct Case {
+    const char* key;
+    bool reference;
+    int position;
+  };
+  const Case cases[] = {{"$0", true, 0},
+                        {"$12", true, 12},
+                        {"$+3", true, 3},
+                        {" $1", false, 0},
+                        {"$ 4 ", true, 4},
+                        {"$-1", false, 0},
+                        {"$-2", true, -2},
+                        {"$", false, 0},
+                        {"$1a", false, 0},
+                        {"a$1", false, 0},
+                        {"$2147483647", true, 2147483647},
+                        {"$2147483648", false, 0},
+                        {"$-2147483648", true, INT32_MIN}};
+  for (const auto& c : cases) {
+    std::int32_t position = 0;
+    EXPECT_EQ(KeyStore::IsReference(c.key, &position), c.reference) << c.key;
+    if (c.reference) {
+      EXPECT_EQ(position, c.position) << c.key;
+    }
+  }
+  KeyStore keys;
+  EXPECT_EQ(keys.Get("x"), "x");
+  EXPECT_EQ(keys.Get("$0"), "x");
+  EXPECT_THROW(keys.Get("$1"), std::out_of_range);
+  EXPECT_THROW(keys.Get("$-2"), std::out_of_range);
+}
+
+TEST(SaveObjectTest, UnknownTypeBytesDropTheEntryWithoutReadingValueBytes) {
+  // Count 2: "x" with type 9 (no value bytes follow), then "y" as a bool.
+  auto bytes = Bytes({2, 0, 0, 0, 1, 'x', 9, 1, 'y', 5, 7});
+  BinaryReader reader(bytes);
+  KeyStore keys;
+  SaveObject object;
+  object.ReadBinary(reader, &keys);
+  EXPECT_FALSE(object.Has("x"));
+  EXPECT_TRUE(SaveValue::AsBool(object["y"]));  // any non-zero byte is true
+}
+
+TEST(SaveObjectTest, RepeatedKeyKeepsTheLaterValue) {
+  auto bytes = Bytes({2, 0, 0, 0, 1, 'k', 5, 0, 1, 'k', 5, 1});
+  BinaryReader reader(bytes);
+  SaveObject object;
+  object.ReadBinary(reader, nullptr);
+  EXPECT_EQ(object.Count(), 1u);
+  EXPECT_TRUE(SaveValue::AsBool(object["k"]));
+}
+
+TEST(SaveObjectTest, WithoutAKeyStoreKeysAreWrittenAsTheyAre) {
+  SaveObject object;
+  auto inner = std::make_unique<SaveObject>();
+  inner->Set("k", 1);
+  object.Set("k", std::move(inner));
+  BinaryWriter writer;
+  object.WriteBinary(writer, nullptr);
+  auto bytes = writer.TakeBytes();
+  EXPECT_EQ(bytes[4], 1);
+  EXPECT_EQ(bytes[5], 'k');
+  EXPECT_EQ(bytes[11], 1);  // the inner key in full as well
+  EXPECT_EQ(bytes[12], 'k');
+}
+
+TEST(SaveStringTest, LongAndMultiByteTextsRoundTrip) {
+  SaveObject object;
+  std::string longText(300, 'x');  // two-byte length prefix
+  object.Set("long", std::string_view(longText));
+  object.Set("utf8", "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C \xE2\x9C\x93");
+  auto copy = RoundTrip(object);
+  EXPECT_EQ(SaveValue::AsString((*copy)["long"]), longText);
+  EXPECT_EQ(SaveValue::AsString((*copy)["utf8"]), SaveValue::AsString(object["utf8"]));
+  BinaryWriter writer;
+  writer.WriteString(longText);
+  EXPECT_EQ(writer.Bytes()[0], 0xAC);  // 300 = 0b10'0101100
+  EXPECT_EQ(writer.Bytes()[1], 0x02);
+}
+
+TEST(SaveStringTest, MalformedUtf8ReadsWithReplacementCharacters) {
+  auto bytes = Bytes({2, 'a', 0xFF});
+  BinaryReader reader(bytes);
+  EXPECT_EQ(reader.ReadString(), "a\xEF\xBF\xBD");
+}
+
+enum class Fruit { Apple, Pear };
+
+}  // namespace
+}  // namespace OVFramework::Core
+
+template <>
+struct engine::EnumNames<OVFramework::Core::Fruit> {
+  static constexpr std::string_view names[] = {"Apple", "Pear"};
+};
+
+namespace OVFramework::Core {
+namespace {
+
+TEST(SaveObjectTest, EnumerationMembersAreKeysByName) {
+  SaveObject object;
+  object.Set(Fruit::Pear, 4);
+  EXPECT_TRUE(object.Has("Pear"));
+  EXPECT_TRUE(object.Has(Fruit::Pear));
+  EXPECT_FALSE(object.Has(Fruit::Apple));
+  EXPECT_EQ(SaveValue::AsInt(object[Fruit::Pear]), 4);
+  EXPECT_EQ(EnumName(static_cast<Fruit>(5)), "5");
+}
+
+}  // namespace
+}  // namespace OVFramework::Core
