@@ -130,7 +130,8 @@ TEST_F(AgentTest, TwoAgentsPassInACorridorWithoutOverlapping) {
         return Arrived(*east) && Arrived(*west);
       },
       20 * 60));
-  EXPECT_GE(closest, apart - 0.05f);
+  // Avoidance steers them aside before they touch; bare collision handling would let them bump.
+  EXPECT_GT(closest, apart + 0.1f);
   EXPECT_LT(Flat(east->transform().Position(), {10, 0, 0}), 0.2f);
   EXPECT_LT(Flat(west->transform().Position(), {-10, 0, 0}), 0.2f);
 }
