@@ -1,0 +1,244 @@
+#pragma once
+// Bullet side of the physics layer; included by the layer's own sources only.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector3.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class World;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform MakeTransform(const Vector3& p, const Quaternion& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
+
+class Simulation;
+struct BodyProxy;
+
+// World-space description of a collider's shape, refreshed when its transform changes.
+struct Geometry {
+  Collider::Kind kind = Collider::Kind::Box;
+  Vector3 center;                // box, sphere, capsule, controller: the shape's middle; mesh: object origin
+  Quaternion rotation;           // box, capsule, mesh: the object's rotation; others identity
+  Vector3 halfExtents;           // box
+  float radius = 0;              // sphere, capsule, controller
+  float halfSegment = 0;         // capsule, controller: half the distance between the cap centres
+  Vector3 axis = Vector3::up;    // capsule, controller: world direction of the segment
+  Vector3 scale = Vector3::one;  // mesh: absolute lossy scale
+  Vector3 SegmentA() const { return center - axis * halfSegment; }
+  Vector3 SegmentB() const { return center + axis * halfSegment; }
+};
+
+// What a btCollisionObject's user pointer points at.
+struct ObjectTag {
+  Collider* collider = nullptr;  // a collider with its own object
+  BodyProxy* body = nullptr;     // a rigidbody's compound, or the body a follower moves with
+  bool moving = false;           // moved by a body or a controller (static pairs are skipped)
+  int layer = 0;
+  const Simulation* sim = nullptr;
+};
+
+struct ColliderProxy {
+  explicit ColliderProxy(Collider& owner) : owner(&owner) {}
+  ~ColliderProxy();
+
+  Collider* owner;
+  Simulation* sim = nullptr;  // set while registered
+  size_t slot = 0;            // index in the simulation's collider list
+
+  // Shape, built lazily; the scale it was built for.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::unique_ptr<btBvhTriangleMeshShape> meshShape;  // unscaled mesh under the scaled shape
+  std::vector<float> meshVertices;
+  std::vector<int> meshIndices;
+  std::vector<float> terrainHeights;
+  bool shapeDirty = true;
+  Vector3 builtScale = Vector3::zero;
+
+  Geometry geometry;
+  btTransform frame = btTransform::getIdentity();  // shape frame in world space
+  uint64_t seenVersion = ~uint64_t{0};
+  int layer = 0;
+  bool isStatic = false;  // the object is marked static
+
+  // Placement: its own collision object, or a child of a rigidbody's compound.
+  bool placed = false;
+  bool placementDirty = true;
+  std::unique_ptr<btCollisionObject> object;
+  ObjectTag tag;
+  BodyProxy* body = nullptr;     // compound member of this body
+  BodyProxy* follows = nullptr;  // own object moved with this body (triggers, meshes)
+  int childIndex = -1;
+};
+
+struct BodyProxy {
+  explicit BodyProxy(Rigidbody& owner) : owner(&owner) {}
+  ~BodyProxy();
+
+  Rigidbody* owner;
+  Simulation* sim = nullptr;
+  bool registered = false;  // between Awake and OnDestroy
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  ObjectTag tag;
+  std::vector<ColliderProxy*> children;             // compound order
+  btTransform offset = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+  bool inWorld = false;
+  bool compoundDirty = true;
+  uint64_t seenVersion = ~uint64_t{0};
+  bool hasTarget = false;  // kinematic MovePosition/MoveRotation pending
+  Vector3 targetPosition;
+  Quaternion targetRotation;
+  Vector3 preStepVelocity;
+  btVector3 inertia{0, 0, 0};
+};
+
+struct JointProxy {
+  explicit JointProxy(Joint& owner) : owner(&owner) {}
+  ~JointProxy();
+  Joint* owner;
+  Simulation* sim = nullptr;
+  bool dirty = true;
+  std::unique_ptr<btTypedConstraint> constraint;
+  std::unique_ptr<btActionInterface> action;
+  btRigidBody* bodyA = nullptr;
+  btRigidBody* bodyB = nullptr;
+  Vector3 worldConnectedAnchor;  // when there is no connected body
+};
+
+// Friend of the public classes: reaches their private state for the simulation.
+struct Internals {
+  static std::unique_ptr<ColliderProxy>& ProxyOf(Collider& c) { return c.proxy; }
+  static std::unique_ptr<BodyProxy>& ProxyOf(Rigidbody& b) { return b.proxy; }
+  static std::unique_ptr<JointProxy>& ProxyOf(Joint& j) { return j.proxy; }
+  static Simulation& SimOf(PhysicsWorld& w) { return *w.sim; }
+  static Vector3& StoredVelocity(Rigidbody& b) { return b.velocity; }
+  static Vector3& StoredAngularVelocity(Rigidbody& b) { return b.angularVelocity; }
+  static CollisionFlags Move(CharacterController& controller, const Vector3& motion);
+  static float& FallSpeed(CharacterController& c) { return c.fallSpeed; }
+};
+
+// World-space geometry of a collider from its fields and transform.
+Geometry ComputeGeometry(const Collider& collider);
+// Builds (or rebuilds) the shape for the collider's current fields and scale.
+void BuildShape(ColliderProxy& proxy);
+// Recomputes the world geometry and frame from the collider's transform; returns whether the scale
+// changed so that the shape must be rebuilt.
+bool UpdateGeometry(ColliderProxy& proxy);
+// Volume for mass distribution.
+float ShapeVolume(const Geometry& g);
+
+// Analytic queries on one collider's world geometry (meshes and terrains go through Bullet).
+bool RayCollider(ColliderProxy& proxy, const Vector3& origin, const Vector3& dir, float maxDistance,
+                 float& distance, Vector3& normal);
+Vector3 ClosestPointOn(ColliderProxy& proxy, const Vector3& point);
+bool SphereOverlaps(ColliderProxy& proxy, const Vector3& center, float radius);
+
+// The collider a contact or query result refers to: the object's own, or a compound's child.
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+// The registered rigidbody that moves this collider (on its object or a parent).
+Rigidbody* FindBody(const Collider& collider);
+
+class Simulation {
+ public:
+  Simulation(World& world, PhysicsWorld& owner);
+  ~Simulation();
+
+  World& world;
+  PhysicsWorld& owner;
+  PhysicsSettings settings;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<ColliderProxy*> colliders;
+  std::vector<BodyProxy*> bodies;
+  std::vector<JointProxy*> joints;
+  bool refilter = false;  // the layer matrix changed: re-add everything
+
+  // Contact pairs alive after the last step.
+  struct Pair {
+    Ref<Collider> a, b;
+    Collider* rawA = nullptr;
+    Collider* rawB = nullptr;
+    bool trigger = false;
+    int64_t lastStep = -1;
+    bool entered = false;
+    std::vector<ContactPoint> points;  // from a's side
+    Vector3 impulseOnA;
+    Vector3 relativeVelocityA;
+  };
+  std::unordered_map<uint64_t, Pair> pairs;
+  int64_t stepIndex = 0;
+  bool dispatching = false;
+
+  void AddCollider(ColliderProxy& proxy);
+  void RemoveCollider(ColliderProxy& proxy);
+  void AddBody(BodyProxy& proxy);
+  void RemoveBody(BodyProxy& proxy);
+  void AddJoint(JointProxy& proxy);
+  void RemoveJoint(JointProxy& proxy);
+
+  // Moves what changed into Bullet. `everything` also looks at objects marked static.
+  void Sync(bool everything);
+  void Step(float seconds);
+
+  void Place(ColliderProxy& proxy);
+  void Unplace(ColliderProxy& proxy);
+  void RebuildCompound(BodyProxy& body);
+  void AddBodyToWorld(BodyProxy& body);
+  void RemoveBodyFromWorld(BodyProxy& body);
+  void ApplyBodySettings(BodyProxy& body);
+  void TeleportBody(BodyProxy& body);
+  void BuildJoint(JointProxy& joint);
+  void DestroyJointConstraint(JointProxy& joint);
+  void WriteBack();
+  void CollectAndDispatchContacts();
+  void EndPairsOf(Collider& collider);
+  void ReAddAll();
+
+  // Query filtering.
+  bool Accepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
+};
+
+// Every registered collider reachable from a broadphase object.
+template <class F>
+void ForEachCollider(const btCollisionObject* object, F&& f) {
+  auto* tag = static_cast<ObjectTag*>(object->getUserPointer());
+  if (!tag) return;
+  if (tag->collider) {
+    f(*Internals::ProxyOf(*tag->collider));
+  } else if (tag->body) {
+    for (ColliderProxy* c : tag->body->children) f(*c);
+  }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,301 @@
+// The PhysicsWorld's queries: rays test shapes analytically over Bullet's broadphase; shape casts
+// use Bullet's sweeps.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kFarAway = 1e5f;     // stands in for an infinite query distance (m)
+constexpr float kStartSlop = 1e-5f;  // hits closer than this to the start count as starting inside (m)
+
+void Fill(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) {
+  hit.point = point;
+  hit.normal = normal;
+  hit.distance = distance;
+  hit.collider = &c;
+  hit.rigidbody = FindBody(c);
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &c.transform();
+}
+
+struct RayGather : btBroadphaseRayCallback {
+  Simulation& sim;
+  Vector3 origin, dir;
+  float best;
+  int mask;
+  QueryTriggerInteraction triggers;
+  bool all;
+  RaycastHit nearest;
+  bool found = false;
+  std::vector<RaycastHit>* hits = nullptr;
+
+  RayGather(Simulation& sim, const Vector3& origin, const Vector3& dir, float length, int mask,
+            QueryTriggerInteraction triggers, bool all)
+      : sim(sim), origin(origin), dir(dir), best(length), mask(mask), triggers(triggers), all(all) {
+    btVector3 d = ToBt(dir);
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+    for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0;
+    m_lambda_max = length;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    ForEachCollider(object, [&](ColliderProxy& p) {
+      if (!p.shape || !sim.Accepts(*p.owner, mask, triggers)) return;
+      float t;
+      Vector3 n;
+      if (!RayCollider(p, origin, dir, best, t, n)) return;
+      if (all) {
+        RaycastHit h;
+        Fill(h, *p.owner, origin + dir * t, n, t);
+        hits->push_back(h);
+      } else if (t < best || !found) {
+        best = t;
+        Fill(nearest, *p.owner, origin + dir * t, n, t);
+        found = true;
+      }
+    });
+    return true;
+  }
+};
+
+struct SweepGather : btCollisionWorld::ConvexResultCallback {
+  const std::function<bool(const Collider&)>& accept;
+  float length;
+  bool all;
+  struct Hit {
+    Collider* collider;
+    float fraction;
+    Vector3 point, normal;
+  };
+  std::vector<Hit> hits;
+  Hit nearest{};
+  bool found = false;
+
+  float startSlop;
+
+  SweepGather(const std::function<bool(const Collider&)>& accept, float length, bool all, float startSlop)
+      : accept(accept), length(length), all(all), startSlop(startSlop) {}
+
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = ColliderOf(r.m_hitCollisionObject, index);
+    if (!c || !accept(*c)) return m_closestHitFraction;
+    if (r.m_hitFraction * length < startSlop) return m_closestHitFraction;  // started inside or touching
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Hit h{c, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n.normalized())};
+    if (all) {
+      hits.push_back(h);
+      return m_closestHitFraction;
+    }
+    if (!found || h.fraction < nearest.fraction) {
+      nearest = h;
+      found = true;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+struct AabbGather : btBroadphaseAabbCallback {
+  std::function<void(ColliderProxy&)> visit;
+  bool process(const btBroadphaseProxy* proxy) override {
+    ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), visit);
+    return true;
+  }
+};
+
+struct AnyContact : btCollisionWorld::ContactResultCallback {
+  bool hit = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) hit = true;
+    return 0;
+  }
+};
+
+// Sweeps `shape` from `from` along `dir` for `distance`; hits sorted nearest first.
+std::vector<RaycastHit> Sweep(Simulation& sim, const btConvexShape& shape, const btTransform& from,
+                              const Vector3& dir, float distance, bool all,
+                              const std::function<bool(const Collider&)>& accept,
+                              float startSlop = kStartSlop) {
+  std::vector<RaycastHit> out;
+  float length = std::min(distance, kFarAway);
+  if (!(length > 0)) return out;
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + ToBt(dir * length));
+  SweepGather gather(accept, length, all, startSlop);
+  sim.dynamics->convexSweepTest(&shape, from, to, gather);
+  auto emit = [&](const SweepGather::Hit& h) {
+    RaycastHit hit;
+    Fill(hit, *h.collider, h.point, h.normal, h.fraction * length);
+    out.push_back(hit);
+  };
+  if (!all) {
+    if (gather.found) emit(gather.nearest);
+    return out;
+  }
+  std::sort(gather.hits.begin(), gather.hits.end(), [](const auto& a, const auto& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction
+                                    : a.collider->InstanceId() < b.collider->InstanceId();
+  });
+  std::vector<Collider*> seen;
+  for (auto& h : gather.hits) {
+    if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+    seen.push_back(h.collider);
+    emit(h);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3::zero || !(maxDistance >= 0)) return false;
+  sim->Sync(false);
+  float length = std::min(maxDistance, kFarAway);
+  RayGather gather(*sim, origin, dir, length, layerMask, triggers, false);
+  sim->broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), gather);
+  if (gather.found && hit) *hit = gather.nearest;
+  return gather.found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3::zero || !(maxDistance >= 0)) return hits;
+  sim->Sync(false);
+  float length = std::min(maxDistance, kFarAway);
+  RayGather gather(*sim, origin, dir, length, layerMask, triggers, true);
+  gather.hits = &hits;
+  sim->broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), gather);
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance
+                                    : a.collider->InstanceId() < b.collider->InstanceId();
+  });
+  return hits;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3::zero || !(radius > 0)) return false;
+  sim->Sync(false);
+  btSphereShape shape(radius);
+  std::function<bool(const Collider&)> accept = [&](const Collider& c) {
+    return sim->Accepts(c, layerMask, triggers);
+  };
+  auto hits = Sweep(*sim, shape, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance,
+                    false, accept);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    int layerMask, QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3::zero || !(radius > 0)) return {};
+  sim->Sync(false);
+  btSphereShape shape(radius);
+  std::function<bool(const Collider&)> accept = [&](const Collider& c) {
+    return sim->Accepts(c, layerMask, triggers);
+  };
+  return Sweep(*sim, shape, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, true,
+               accept);
+}
+
+bool PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                               const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+                               QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.Normalized();
+  if (dir == Vector3::zero || !(radius > 0)) return false;
+  sim->Sync(false);
+  Vector3 axis = point2 - point1;
+  float len = axis.Magnitude();
+  btCapsuleShape shape(radius, len);
+  Quaternion rot = len > 1e-6f ? Quaternion::FromToRotation(Vector3::up, axis / len) : Quaternion::identity;
+  std::function<bool(const Collider&)> accept = [&](const Collider& c) {
+    return sim->Accepts(c, layerMask, triggers);
+  };
+  auto hits =
+      Sweep(*sim, shape, MakeTransform((point1 + point2) * 0.5f, rot), dir, maxDistance, false, accept);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers, bool firstOnly) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0)) return out;
+  sim->Sync(false);
+  AabbGather gather;
+  gather.visit = [&](ColliderProxy& p) {
+    if (firstOnly && !out.empty()) return;
+    if (!p.shape || !sim->Accepts(*p.owner, layerMask, triggers)) return;
+    if (SphereOverlaps(p, center, radius)) out.push_back(p.owner);
+  };
+  btVector3 r(radius, radius, radius);
+  sim->broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, gather);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                const Quaternion& rotation, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  sim->Sync(false);
+  btBoxShape box(ToBt(Vector3::Max(halfExtents, {1e-4f, 1e-4f, 1e-4f})));
+  btCollisionObject query;
+  query.setCollisionShape(&box);
+  query.setWorldTransform(MakeTransform(center, rotation));
+  btVector3 lo, hi;
+  box.getAabb(query.getWorldTransform(), lo, hi);
+  AabbGather gather;
+  gather.visit = [&](ColliderProxy& p) {
+    if (!p.shape || !sim->Accepts(*p.owner, layerMask, triggers)) return;
+    btCollisionObject other;
+    other.setCollisionShape(p.shape.get());
+    other.setWorldTransform(p.frame);
+    AnyContact contact;
+    sim->dynamics->contactPairTest(&query, &other, contact);
+    if (contact.hit) out.push_back(p.owner);
+  };
+  sim->broadphase->aabbTest(lo, hi, gather);
+  return out;
+}
+
+namespace physics_detail {
+
+// Controller sweeps share the query machinery.
+bool SweepCapsule(Simulation& sim, float radius, float halfSegment, const Vector3& from, const Vector3& dir,
+                  float distance, const std::function<bool(const Collider&)>& accept, RaycastHit& hit) {
+  btCapsuleShape shape(radius, 2 * halfSegment);
+  // Touching counts here: the controller must not move further into what it already touches.
+  auto hits = Sweep(sim, shape, btTransform(btQuaternion::getIdentity(), ToBt(from)), dir, distance, false,
+                    accept, -1.0f);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+}  // namespace physics_detail
+
+}  // namespace engine
