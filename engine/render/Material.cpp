@@ -2,6 +2,15 @@
 
 namespace engine {
 
+std::shared_ptr<Material> Material::Clone() const {
+  auto copy = std::make_shared<Material>(color, lit);
+  copy->texture = texture;
+  copy->transparent = transparent;
+  copy->renderQueue = renderQueue;
+  copy->SetName(Name() + " (Instance)");
+  return copy;
+}
+
 Material* Material::Default() {
   static Material* material = [] {
     auto* m = new Material();

@@ -2,6 +2,8 @@
 // How a surface looks: a colour, an optional texture, lit or unlit, opaque or alpha-blended. A data
 // asset (".asset" JSON: {"type": "Material", "color": "#FF0000", "texture": "@Textures/Crate"}), or made
 // in code and owned by whoever made it.
+#include <memory>
+
 #include "engine/base/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Asset.h"
@@ -30,6 +32,9 @@ class Material : public DataAsset {
     return renderQueue > 0 ? renderQueue : (transparent ? kTransparentQueue : kOpaqueQueue);
   }
   void SetRenderQueue(int value) { renderQueue = value; }
+
+  // A copy of every setting, named "<name> (Instance)".
+  std::shared_ptr<Material> Clone() const;
 
   // The material used where none is set: white, lit, opaque.
   static Material* Default();

@@ -14,18 +14,20 @@ Material* Renderer::SharedMaterial() const {
 void Renderer::SetSharedMaterial(Material* value) {
   material = value;
   owned.reset();
+  ownedIsMine = false;
 }
 
-void Renderer::SetMaterial(std::shared_ptr<Material> value) { owned = std::move(value); }
+void Renderer::SetMaterial(std::shared_ptr<Material> value) {
+  owned = std::move(value);
+  ownedIsMine = owned != nullptr;
+}
 
 Material& Renderer::MaterialInstance() {
-  if (!owned) {
-    const Material& from = *SharedMaterial();
-    owned = std::make_shared<Material>(from.GetColor(), from.Lit());
-    owned->SetMainTexture(from.MainTexture());
-    owned->SetTransparent(from.Transparent());
-    owned->SetRenderQueue(from.RenderQueue());
-    owned->SetName(from.Name() + " (Instance)");
+  if (!owned || !ownedIsMine) {
+    // Copy before replacing: the current material may be the one `owned` holds.
+    std::shared_ptr<Material> copy = SharedMaterial()->Clone();
+    owned = std::move(copy);
+    ownedIsMine = true;
   }
   return *owned;
 }
@@ -33,6 +35,9 @@ Material& Renderer::MaterialInstance() {
 void Renderer::OnEnable() { RenderRegistry::Add(RenderRegistry::Renderers(), this); }
 void Renderer::OnDisable() { RenderRegistry::Remove(RenderRegistry::Renderers(), this); }
 
-void Renderer::OnCloned(const Component& source) { owned = static_cast<const Renderer&>(source).owned; }
+void Renderer::OnCloned(const Component& source) {
+  owned = static_cast<const Renderer&>(source).owned;
+  ownedIsMine = false;
+}
 
 }  // namespace engine

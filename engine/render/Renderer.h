@@ -21,7 +21,8 @@ class Renderer : public Behaviour {
   void SetSharedMaterial(Material* value);
   // Keeps `value` alive for as long as this renderer (and its clones) use it.
   void SetMaterial(std::shared_ptr<Material> value);
-  // A copy of the current material owned by this renderer, made on first use, so edits touch only it.
+  // A material only this renderer uses, so edits touch nothing else: the one given to SetMaterial, or a
+  // copy of the current one made on first use (clones make their own copy too).
   Material& MaterialInstance();
 
   // Bounds in world space; empty renderers have zero extents.
@@ -41,6 +42,7 @@ class Renderer : public Behaviour {
  private:
   Material* material = nullptr;
   std::shared_ptr<Material> owned;
+  bool ownedIsMine = false;  // false for a material shared with the object this one was cloned from
 };
 
 }  // namespace engine

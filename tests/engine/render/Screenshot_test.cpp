@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RunLoop.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+struct Label : Behaviour {
+  void OnGUI() override {
+    Canvas2D::Get().FillRect({20, 20, 300, 60}, Color::black);
+    Canvas2D::Get().DrawText(Rect{20, 20, 300, 60}, "Vardosk", 40, Color::white, TextAnchor::MiddleCenter);
+  }
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  Color32 At(int x, int y) const {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // Pixels in the rect (y down) for which `test` holds.
+  template <class F>
+  int Count(int x0, int y0, int x1, int y1, F test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+// Renders a red box on the left, a blue sphere on the right and a label in a real window, then checks
+// the screenshot's regions. Skipped where no display can be opened (CI runs it under xvfb-run).
+TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
+  rendertest::TempFolder folder;
+  rendertest::HeadlessWorld w;
+  w.backend.Close();
+  SdlBackend backend;
+  RunOptions options;
+  options.window.width = 640;
+  options.window.height = 360;
+  options.window.highDpi = false;
+  options.frames = 3;
+  options.screenshot = folder / "shot.png";
+  if (!backend.Open(options.window)) {
+    if (std::getenv("VARDOSK_REQUIRE_DISPLAY")) FAIL() << backend.Error();
+    GTEST_SKIP() << "no display: " << backend.Error();
+  }
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetBackgroundColor({0.1f, 0.5f, 0.1f, 1});
+  GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({30, 20, 0});
+  Material red(Color::red), blue(Color::blue);
+  GameObject* box = CreatePrimitive(PrimitiveType::Cube);
+  box->transform().SetPosition({-1.6f, 0, 5});
+  box->transform().SetEulerAngles({20, 30, 0});
+  box->GetComponent<MeshRenderer>()->SetSharedMaterial(&red);
+  GameObject* sphere = CreatePrimitive(PrimitiveType::Sphere);
+  sphere->transform().SetPosition({1.6f, 0, 5});
+  sphere->transform().SetLocalScale(Vector3::one * 1.5f);
+  sphere->GetComponent<MeshRenderer>()->SetSharedMaterial(&blue);
+  GameObject::Create("Label")->AddComponent<Label>();
+
+  RunResult result = RunLoop(*w.world, backend, options);
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.frames, 3);
+
+  Image image;
+  int channels = 0;
+  stbi_uc* data = stbi_load(options.screenshot.string().c_str(), &image.width, &image.height, &channels, 4);
+  ASSERT_NE(data, nullptr);
+  image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+  stbi_image_free(data);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 360);
+
+  auto reddish = [](Color32 c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; };
+  auto bluish = [](Color32 c) { return c.b > 80 && c.b > 2 * c.r && c.b > 2 * c.g; };
+  auto background = [](Color32 c) { return c.g > 100 && c.r < 50 && c.b < 50; };
+  auto white = [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  // Where the box and sphere project (the camera looks along +z from the origin).
+  Vector3 boxAt = camera->WorldToScreenPoint(box->transform().Position());
+  Vector3 sphereAt = camera->WorldToScreenPoint(sphere->transform().Position());
+  int bx = static_cast<int>(boxAt.x), by = 360 - static_cast<int>(boxAt.y);
+  int sx = static_cast<int>(sphereAt.x), sy = 360 - static_cast<int>(sphereAt.y);
+  EXPECT_LT(bx, 320);
+  EXPECT_GT(sx, 320);
+  EXPECT_GT(image.Count(bx - 10, by - 10, bx + 10, by + 10, reddish), 380) << "red box on the left";
+  EXPECT_GT(image.Count(sx - 10, sy - 10, sx + 10, sy + 10, bluish), 380) << "blue sphere on the right";
+  EXPECT_EQ(image.Count(0, 0, 320, 360, bluish), 0);
+  EXPECT_EQ(image.Count(320, 0, 640, 360, reddish), 0);
+  EXPECT_GT(image.Count(0, 300, 640, 360, background), 10000) << "the clear colour below";
+  // The label: white glyphs on its black box, none outside it.
+  int ink = image.Count(20, 20, 320, 80, white);
+  EXPECT_GT(ink, 300);
+  EXPECT_LT(ink, 300 * 60 / 2);
+  EXPECT_EQ(image.Count(20, 0, 320, 18, white), 0);
+}
+
+}  // namespace
