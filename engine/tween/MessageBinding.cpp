@@ -1,0 +1,25 @@
+#include "engine/tween/MessageBinding.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+int MessageBinding::Invoke() const {
+  GameObject* object = target.get();
+  if (!object || message.empty()) {
+    if (!message.empty()) Log::Warning("Handler '{}' has no target", message);
+    return 0;
+  }
+  MessageArg arg;
+  if (!argument.empty()) arg = argument;
+  return object->SendMessage(message, arg);
+}
+
+void MessageBinding::InvokeAll(const std::vector<MessageBinding>& bindings) {
+  // Copy: a handler may destroy the owner of the list.
+  auto copy = bindings;
+  for (auto& b : copy) b.Invoke();
+}
+
+}  // namespace engine

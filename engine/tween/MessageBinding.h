@@ -1,0 +1,30 @@
+#pragma once
+// A handler bound by name in a layout: {"target": "Path/To/Object", "message": "OnPlay",
+// "argument": "Music"}. Invoking sends the named message to the target object (see
+// GameObject::SendMessage); an inactive or missing target receives nothing.
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+struct MessageBinding {
+  Ref<GameObject> target;
+  std::string message;
+  std::string argument;  // passed as a string when not empty
+
+  template <class V>
+  void Fields(V& v) {
+    v("target", target);
+    v("message", message);
+    v("argument", argument);
+  }
+
+  // Returns how many components received it.
+  int Invoke() const;
+  static void InvokeAll(const std::vector<MessageBinding>& bindings);
+};
+
+}  // namespace engine
