@@ -60,7 +60,10 @@ class Behaviour : public Component {
   uint8_t HookMask() const { return hooks; }
 
  protected:
-  Behaviour() = default;
+  Behaviour() {
+    isBehaviour = true;
+    behaviourSelf = this;
+  }
 
  private:
   friend class World;

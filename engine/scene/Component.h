@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
@@ -40,6 +41,8 @@ class Component : public Object {
 
   // True once Awake has run (hooks only run for objects that are, or were, active in a scene).
   bool IsAwake() const { return awake; }
+  // The behaviour this component is, without a dynamic_cast on hot paths.
+  Behaviour* AsBehaviour() { return isBehaviour ? reinterpret_cast<Behaviour*>(behaviourSelf) : nullptr; }
 
  protected:
   Component() = default;
@@ -49,7 +52,10 @@ class Component : public Object {
   friend class World;
   friend class ObjectJson;
   GameObject* owner = nullptr;
+  void* behaviourSelf = nullptr;  // set by Behaviour's constructor
   bool awake = false;
+  bool isBehaviour = false;
+  friend class Behaviour;
 };
 
 }  // namespace engine

@@ -139,7 +139,7 @@ void World::ResumeFrameRoutines() {
   // Only routines that were waiting when the phase began; ones started now wait for a later frame.
   const size_t count = routines.size();
   for (size_t i = 0; i < count; ++i) {
-    auto entry = routines[i];
+    detail::RoutineEntry* entry = routines[i].get();
     if (entry->Finished() || entry->resuming || entry->suspendedAt >= frame) continue;
     bool ready = false;
     switch (entry->wait) {
@@ -165,17 +165,17 @@ void World::ResumeFrameRoutines() {
       default:
         break;
     }
-    if (ready) Resume(entry);
+    if (ready) Resume(routines[i]);
   }
 }
 
 void World::ResumeRoutinesWaiting(detail::WaitKind kind, int64_t phaseCount) {
   const size_t count = routines.size();
   for (size_t i = 0; i < count; ++i) {
-    auto entry = routines[i];
+    const detail::RoutineEntry* entry = routines[i].get();
     if (entry->Finished() || entry->resuming || entry->wait != kind || entry->suspendedAt >= phaseCount)
       continue;
-    Resume(entry);
+    Resume(routines[i]);
   }
 }
 

@@ -42,10 +42,11 @@ void Scene::AddRoot(std::unique_ptr<GameObject> object, int index) {
 }
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
-  auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
-  if (it == roots.end()) return nullptr;
+  // From the back: unloading and teardown release the last root first.
+  auto it = std::find_if(roots.rbegin(), roots.rend(), [&](const auto& p) { return p.get() == object; });
+  if (it == roots.rend()) return nullptr;
   auto owned = std::move(*it);
-  roots.erase(it);
+  roots.erase(std::next(it).base());
   return owned;
 }
 

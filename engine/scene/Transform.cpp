@@ -205,10 +205,10 @@ void Transform::AdoptChild(std::unique_ptr<GameObject> child, int index) {
 }
 
 std::unique_ptr<GameObject> Transform::ReleaseChild(GameObject* child) {
-  auto it = std::find_if(children.begin(), children.end(), [&](const auto& p) { return p.get() == child; });
-  if (it == children.end()) return nullptr;
+  auto it = std::find_if(children.rbegin(), children.rend(), [&](const auto& p) { return p.get() == child; });
+  if (it == children.rend()) return nullptr;
   auto owned = std::move(*it);
-  children.erase(it);
+  children.erase(std::next(it).base());
   owned->transform().parent = nullptr;
   return owned;
 }
@@ -264,6 +264,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   Invalidate();
   self.RefreshActive();
+}
+
+GameObject& Transform::AddChild(std::unique_ptr<GameObject> child, bool worldPositionStays) {
+  GameObject& g = *child;
+  Vector3 position = g.transform().Position();
+  Quaternion rotation = g.transform().Rotation();
+  AdoptChild(std::move(child), -1);
+  if (Scene* scene = gameObject().GetScene(); scene != g.GetScene()) World::SetSceneTree(g, scene);
+  if (worldPositionStays) {
+    g.transform().SetPosition(position);
+    g.transform().SetRotation(rotation);
+  }
+  g.transform().Invalidate();
+  g.RefreshActive();
+  return g;
 }
 
 void Transform::DetachChildren() {

@@ -82,6 +82,9 @@ class Transform : public Component {
   // Finds a descendant by a slash-separated path of names ("Arm/Hand"); inactive ones too.
   Transform* Find(std::string_view path) const;
   void DetachChildren();
+  // Takes a detached tree (from GameObject::CreateDetached) as the last child; it joins this
+  // object's scene, if any, and activates with it. Builds templates in code.
+  GameObject& AddChild(std::unique_ptr<GameObject> child, bool worldPositionStays = false);
 
   // Set by any change of this pose or an ancestor's; cleared by whoever consumes it (physics).
   bool HasChanged() const { return hasChanged; }

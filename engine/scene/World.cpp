@@ -37,6 +37,7 @@ World::World(WorldOptions options)
 
 World::~World() {
   MakeCurrent();
+  destroying.Invoke();
   // Unload in reverse so the persistent objects (the application object) go last, with every
   // hook still able to reach the world.
   for (size_t i = scenes.size(); i-- > 0;) UnloadScene(*scenes[i]);
@@ -75,7 +76,7 @@ void World::RunPhase(FramePhase phase) {
 // The frame, in order. Each step sees the results of the one before:
 //   input poll → pending Start calls → 0..n physics steps (FixedUpdate, simulate and contacts,
 //   routines waiting for a step) → UI events → Update → routines (next frame, seconds,
-//   conditions) → animators → LateUpdate → UI layout → render and OnGUI → end-of-frame routines
+//   conditions) → navigation → animators → LateUpdate → UI layout → render and OnGUI → end-of-frame routines
 //   → deferred destroys → pending scene activation (last, so a new scene starts on a clean frame).
 void World::Frame() {
   MakeCurrent();
@@ -86,6 +87,7 @@ void World::Frame() {
   RunPhase(FramePhase::UIEvents);
   ForEachUpdating(Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
   ResumeFrameRoutines();
+  RunPhase(FramePhase::Navigation);
   RunPhase(FramePhase::Animators);
   ForEachUpdating(Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
   RunPhase(FramePhase::UILayout);
@@ -219,12 +221,12 @@ void World::OnComponentAttached(Component& c) {
     componentAdded.Invoke(c);
   }
   if (!owner.activeInHierarchy) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled) EnableBehaviour(*b);
+  if (auto* b = c.AsBehaviour(); b && b->enabled) EnableBehaviour(*b);
 }
 
 void World::OnDeactivated(GameObject& object) {
   for (size_t i = 0; i < object.components.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object.components[i].get())) {
+    if (auto* b = object.components[i]->AsBehaviour()) {
       DisableBehaviour(*b);
       StopRoutinesOf(*b);
     }
@@ -335,6 +337,20 @@ void World::DontDestroyOnLoad(Object* object) {
   }
 }
 
+void World::MoveToScene(GameObject& root, Scene& scene) {
+  if (root.ParentObject()) {
+    Log::Error("MoveToScene: '{}' is not a root object", root.Name());
+    return;
+  }
+  Scene* from = root.GetScene();
+  if (!from || from == &scene || &scene.GetWorld() != this) return;
+  auto owned = from->ReleaseRoot(&root);
+  if (!owned) return;
+  SetSceneTree(root, &scene);
+  scene.AddRoot(std::move(owned));
+  root.RefreshActive();
+}
+
 // ---- Destroy
 
 void World::Destroy(Object* object, float delaySeconds) {
@@ -400,7 +416,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
   for (GameObject* g : subtree)
     for (size_t i = 0; i < g->components.size(); ++i) {
       Component& c = *g->components[i];
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) StopRoutinesOf(*b);
+      if (auto* b = c.AsBehaviour()) StopRoutinesOf(*b);
       if (c.awake) {
         Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
         componentRemoved.Invoke(c);
@@ -418,7 +434,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
 void World::DestroyComponentNow(Component& c) {
   GameObject& owner = c.gameObject();
   if (&c == &owner.transform()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = c.AsBehaviour()) {
     DisableBehaviour(*b);
     StopRoutinesOf(*b);
   }
@@ -463,7 +479,7 @@ std::unique_ptr<GameObject> World::CloneNode(const GameObject& src, CloneState& 
       continue;
     }
     auto* component = static_cast<Component*>(info->create().release());
-    if (auto* b = dynamic_cast<Behaviour*>(component)) b->enabled = static_cast<const Behaviour&>(c).enabled;
+    if (auto* b = component->AsBehaviour()) b->enabled = static_cast<const Behaviour&>(c).enabled;
     state.map[&c] = component;
     state.pairs.emplace_back(&c, component);
     component->owner = copy.get();

@@ -29,12 +29,13 @@ class Transform;
 
 // Frame points where other engine areas plug in (see World::Frame for the whole order).
 enum class FramePhase {
-  Input,      // poll devices and latch edges; main-thread jobs
-  Simulate,   // inside each physics step, after FixedUpdate: simulate and report contacts
-  UIEvents,   // pointer and key events of the UI
-  Animators,  // after Update and its routines: animator states, events, IK
-  UILayout,   // after LateUpdate
-  Render,     // draw the frame; OnGUI follows
+  Input,       // poll devices and latch edges; main-thread jobs
+  Simulate,    // inside each physics step, after FixedUpdate: simulate and report contacts
+  UIEvents,    // pointer and key events of the UI
+  Navigation,  // after Update and its routines: navmesh agents move
+  Animators,   // after navigation: animator states, events, IK
+  UILayout,    // after LateUpdate
+  Render,      // draw the frame; OnGUI follows
   Count
 };
 
@@ -75,6 +76,8 @@ class World {
   // keep their own lists (physics bodies, cameras, animators).
   Event<Component&> componentAdded;
   Event<Component&> componentRemoved;
+  // Raised first thing in the destructor, while every scene and service is still there.
+  Event<> destroying;
 
   // Application messages to every active behaviour of every loaded scene.
   void SendApplicationPause(bool paused);
@@ -90,6 +93,8 @@ class World {
   void Destroy(Object* object, float delaySeconds = 0);
   void DestroyImmediate(Object* object);
   void DontDestroyOnLoad(Object* object);
+  // Moves a root object (with its tree) into another loaded scene of this world.
+  void MoveToScene(GameObject& root, Scene& scene);
   Scene& ActiveScene();
   Scene& PersistentScene();
   std::vector<Scene*> LoadedScenes();

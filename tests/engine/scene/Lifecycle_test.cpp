@@ -192,6 +192,7 @@ TEST_F(LifecycleTest, TheFrameRunsItsPointsInOrder) {
   auto s2 = phase(FramePhase::Simulate, "simulate");
   auto s3 = phase(FramePhase::UIEvents, "ui-events");
   auto s4 = phase(FramePhase::Animators, "animators");
+  auto s4b = phase(FramePhase::Navigation, "navigation");
   auto s5 = phase(FramePhase::UILayout, "ui-layout");
   auto s6 = phase(FramePhase::Render, "render");
   struct Walker : Behaviour {
@@ -234,8 +235,8 @@ TEST_F(LifecycleTest, TheFrameRunsItsPointsInOrder) {
   Destroy(g);
   world.Frame();
   EXPECT_EQ(log, (std::vector<std::string>{"input", "fixed", "simulate", "after-step", "ui-events", "update",
-                                           "routine", "animators", "late", "ui-layout", "render", "gui",
-                                           "end-of-frame", "destroy"}));
+                                           "routine", "navigation", "animators", "late", "ui-layout",
+                                           "render", "gui", "end-of-frame", "destroy"}));
 }
 
 }  // namespace

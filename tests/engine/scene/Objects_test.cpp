@@ -195,3 +195,27 @@ TEST_F(ObjectsTest, DontDestroyOnLoadMovesTheRootToThePersistentScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectsTest, DetachedTreesAreBuiltInCodeAndRootsMoveBetweenScenes) {
+  auto tmpl = GameObject::CreateDetached("Template");
+  GameObject& child = tmpl->transform().AddChild(GameObject::CreateDetached("Part"));
+  child.AddComponent<Health>()->hp = 7;
+  EXPECT_FALSE(child.GetComponent<Health>()->IsAwake()) << "a detached tree runs no hook";
+  GameObject* copy = Instantiate(*tmpl);
+  EXPECT_EQ(copy->transform().GetChild(0)->GetComponent<Health>()->hp, 7);
+
+  GameObject* holder = GameObject::Create("Holder");
+  DontDestroyOnLoad(holder);
+  GameObject& added = holder->transform().AddChild(GameObject::CreateDetached("Added"));
+  EXPECT_EQ(added.GetScene(), &world.PersistentScene());
+  EXPECT_TRUE(added.ActiveInHierarchy());
+  world.MoveToScene(*holder, world.ActiveScene());
+  EXPECT_EQ(added.GetScene(), &world.ActiveScene());
+  LogCapture log;
+  world.MoveToScene(added, world.PersistentScene());
+  EXPECT_TRUE(log.Contains("not a root", LogLevel::Error));
+}
+
+}  // namespace
