@@ -17,7 +17,8 @@ class NavMeshData {
   NavMeshData(const NavMeshData&) = delete;
   NavMeshData& operator=(const NavMeshData&) = delete;
 
-  // From bytes made by Bytes(); null, with the reason logged, when they are not a navmesh.
+  // From bytes made by Bytes(); null, with the reason logged, when the header or the size is wrong.
+  // The contents are not checked further: damaged bytes must be caught before (the cache does).
   static std::shared_ptr<NavMeshData> FromBytes(std::span<const std::uint8_t> bytes,
                                                 const NavMeshBuildSettings& settings);
 
