@@ -47,7 +47,7 @@ NavWorld& NavWorld::For(World& world) {
   // Agents move after Update and its routines, before animators read their velocity.
   world
       .AddPhaseHandler(
-          FramePhase::Animators,
+          FramePhase::Navigation,
           [state, &world] { state->Step(static_cast<float>(TicksToSeconds(world.GetTime().scaledDelta))); })
       .Release();
   return *state;
