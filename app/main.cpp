@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   engine::Device::SetHeadless(options->headless);
   if (!options->headless) engine::Log::Warning("The window is not available in this build; running headless");
 
+  app::RegisterAllTypes();
   engine::WorldOptions worldOptions;
   worldOptions.assets = assets;
   engine::World world(std::move(worldOptions));

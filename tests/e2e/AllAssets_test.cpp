@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +10,7 @@ using namespace engine;
 
 // Every asset and every scene the game ships loads without an error.
 TEST(AllAssets, EveryAssetAndSceneLoads) {
+  app::RegisterAllTypes();
   WorldOptions options;
   options.assets = VARDOSK_SOURCE_DIR "/assets";
   World world(std::move(options));

@@ -1,0 +1,57 @@
+#include "app/Registry.h"
+
+#include "engine/scene/TypeRegistration.h"
+#if VARDOSK_HAS_engine_anim
+#include "engine/anim/AnimTypes.h"
+#endif
+#if VARDOSK_HAS_engine_audio
+#include "engine/audio/AudioTypes.h"
+#endif
+#if VARDOSK_HAS_engine_input
+#include "engine/input/InputTypes.h"
+#endif
+#if VARDOSK_HAS_engine_nav
+#include "engine/nav/NavRegistration.h"
+#endif
+#if VARDOSK_HAS_engine_physics
+#include "engine/physics/Physics.h"
+#endif
+#if VARDOSK_HAS_engine_render
+#include "engine/render/RenderTypes.h"
+#endif
+#if VARDOSK_HAS_engine_tween
+#include "engine/tween/TweenRegistration.h"
+#endif
+
+namespace app {
+
+void RegisterAllTypes() {
+  static const bool done = [] {
+    engine::RegisterSceneTypes();
+#if VARDOSK_HAS_engine_anim
+    engine::RegisterAnimTypes();
+#endif
+#if VARDOSK_HAS_engine_audio
+    engine::RegisterAudioTypes();
+#endif
+#if VARDOSK_HAS_engine_input
+    engine::RegisterInputTypes();
+#endif
+#if VARDOSK_HAS_engine_nav
+    engine::RegisterNavTypes();
+#endif
+#if VARDOSK_HAS_engine_physics
+    engine::RegisterPhysicsTypes();
+#endif
+#if VARDOSK_HAS_engine_render
+    engine::RegisterRenderTypes();
+#endif
+#if VARDOSK_HAS_engine_tween
+    engine::RegisterTweenTypes();
+#endif
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace app
