@@ -79,7 +79,7 @@ void SetInstanceAttributes(size_t firstInstance) {
 struct GlDevice::Program {
   GLuint id = 0;
   GLint viewProjection = -1, view = -1, texture = -1, lit = -1, toLight = -1, lightColor = -1, ambient = -1,
-        fogMode = -1, fogParams = -1, fogColor = -1, alphaOnly = -1;
+        fogMode = -1, fogParams = -1, fogColor = -1, alphaOnly = -1, textured = -1;
   ~Program() {
     if (id) glDeleteProgram(id);
   }
@@ -117,6 +117,7 @@ struct GlDevice::Program {
     fogParams = at("uFogParams");
     fogColor = at("uFogColor");
     alphaOnly = at("uAlphaOnly");
+    textured = at("uTextured");
     return true;
   }
 };
@@ -390,6 +391,7 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
     int indexCount = 0;
     GLuint vao = MeshVao(*c.mesh, indexCount);
     glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
+    glUniform1i(p.textured, c.texture ? 1 : 0);
     glUniform1i(p.lit, c.lit && lighting.lit ? 1 : 0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

@@ -36,7 +36,8 @@ struct RenderPlan {
   int triangles = 0;
 
   // Sorts `list` into commands: opaque meshes grouped by mesh, texture and lighting (colours vary per
-  // instance), then transparent meshes and quads by render queue and far to near.
+  // instance) and near to far inside a group, then transparent meshes and quads by render queue and far
+  // to near.
   void Build(const DrawList& list);
   void Clear() {
     instances.clear();

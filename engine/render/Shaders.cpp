@@ -7,6 +7,8 @@ const char* Shaders::Header(bool gles) {
               : "#version 330 core\n";
 }
 
+// Lighting and fog are per vertex: meshes here are low-poly with flat faces, and the fragment stage is
+// what a phone's GPU (or a software rasteriser) pays for per pixel.
 const char* const Shaders::kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,40 +22,17 @@ layout(location = 8) in vec4 iColor;
 
 uniform mat4 uViewProjection;
 uniform mat4 uView;
-
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Inverse transpose keeps normals right under non-uniform scale.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv;
-  vColor = aColor * iColor;
-  vDepth = -(uView * world).z;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const Shaders::kMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in float vDepth;
-
-uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uToLight;     // unit vector towards the light, world space
 uniform vec3 uLightColor;  // colour times intensity
 uniform vec3 uAmbient;
 uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogParams;   // start, end, density
-uniform vec3 uFogColor;
 
-layout(location = 0) out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 
 float FogVisibility(float depth) {
   if (uFogMode == 1) return clamp((uFogParams.y - depth) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
@@ -62,14 +41,36 @@ float FogVisibility(float depth) {
 }
 
 void main() {
-  vec4 albedo = texture(uTexture, vUv) * vColor;
-  vec3 rgb = albedo.rgb;
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vLight = vec3(1.0);
   if (uLit != 0) {
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-    rgb *= uAmbient + uLightColor * diffuse;
+    // Inverse transpose keeps normals right under non-uniform scale.
+    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
   }
-  rgb = mix(uFogColor, rgb, FogVisibility(vDepth));
-  fragColor = vec4(rgb, albedo.a);
+  vUv = aUv;
+  vColor = aColor * iColor;
+  vFog = FogVisibility(-(uView * world).z);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const Shaders::kMeshFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
+
+uniform sampler2D uTexture;
+uniform int uTextured;  // 0: skip the fetch
+uniform vec3 uFogColor;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  vec4 albedo = uTextured != 0 ? texture(uTexture, vUv) * vColor : vColor;
+  fragColor = vec4(mix(uFogColor, albedo.rgb * vLight, vFog), albedo.a);
 }
 )";
 

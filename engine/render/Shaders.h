@@ -7,7 +7,7 @@ namespace engine::Shaders {
 const char* Header(bool gles);
 
 // Meshes, drawn instanced: per-vertex position, normal, uv, colour; per-instance model matrix and colour.
-// Lit or unlit Lambert with one directional light, ambient light and fog.
+// Lit or unlit Lambert with one directional light, ambient light and fog, all per vertex.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 
