@@ -134,4 +134,20 @@ TEST(AudioClipAssets, ClipsLoadByNameAndDamagedFilesAreLoggedErrors) {
   Log::SetConsole(true);
 }
 
+TEST(AudioClipAssets, EveryShippedSoundDecodes) {
+  auto dir = std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets/Audio";
+  int count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.path().extension() != ".ogg") continue;
+    std::string error;
+    auto clip = AudioClip::LoadFile(entry.path(), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->Channels(), 1) << entry.path();
+    bool music = entry.path().parent_path().filename() == "Music";
+    EXPECT_TRUE(music ? clip->Length() >= 10 && clip->Length() <= 30 : clip->Length() < 3) << entry.path();
+    ++count;
+  }
+  EXPECT_GE(count, 40);
+}
+
 }  // namespace
