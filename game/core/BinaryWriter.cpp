@@ -17,27 +17,19 @@ BinaryWriter::Nest::Nest(BinaryWriter& writer) : writer(writer) {
   }
 }
 
-void BinaryWriter::Grow(std::size_t more) {
-  std::size_t needed = buffer.size() + more;
-  if (needed > capacity) capacity = std::max({needed, std::size_t{256}, capacity * 2});
+std::uint8_t* BinaryWriter::Reserve(std::size_t more) {
+  std::size_t needed = size + more;
+  if (needed > buffer.size()) buffer.resize(std::max({needed, std::size_t{256}, buffer.size() * 2}));
+  std::uint8_t* at = buffer.data() + size;
+  size = needed;
+  return at;
 }
 
-void BinaryWriter::WriteByte(std::uint8_t value) {
-  Grow(1);
-  buffer.push_back(value);
-}
+void BinaryWriter::WriteByte(std::uint8_t value) { *Reserve(1) = value; }
 
-void BinaryWriter::WriteInt32(std::int32_t value) {
-  std::uint8_t bytes[4];
-  std::memcpy(bytes, &value, 4);
-  WriteBytes(bytes);
-}
+void BinaryWriter::WriteInt32(std::int32_t value) { std::memcpy(Reserve(4), &value, 4); }
 
-void BinaryWriter::WriteDouble(double value) {
-  std::uint8_t bytes[8];
-  std::memcpy(bytes, &value, 8);
-  WriteBytes(bytes);
-}
+void BinaryWriter::WriteDouble(double value) { std::memcpy(Reserve(8), &value, 8); }
 
 void BinaryWriter::WriteString(std::string_view text) {
   if (text.size() > 0x7fffffffu) throw SaveFormatError("text too long for the save format");
@@ -52,14 +44,15 @@ void BinaryWriter::WriteString(std::string_view text) {
 
 void BinaryWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;
-  Grow(bytes.size());
-  buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+  std::memcpy(Reserve(bytes.size()), bytes.data(), bytes.size());
 }
 
-std::vector<std::uint8_t> BinaryWriter::PaddedBytes() const {
-  std::vector<std::uint8_t> out(std::max(capacity, buffer.size()), 0);
-  std::copy(buffer.begin(), buffer.end(), out.begin());
-  return out;
+std::vector<std::uint8_t> BinaryWriter::TakeBytes() {
+  buffer.resize(size);
+  size = 0;
+  return std::move(buffer);
 }
+
+std::vector<std::uint8_t> BinaryWriter::PaddedBytes() const { return buffer; }
 
 }  // namespace OVFramework::Core

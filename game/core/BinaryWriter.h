@@ -20,9 +20,9 @@ class BinaryWriter {
   void WriteString(std::string_view text);
   void WriteBytes(std::span<const std::uint8_t> bytes);
 
-  std::span<const std::uint8_t> Bytes() const { return buffer; }
-  std::vector<std::uint8_t> TakeBytes() { return std::move(buffer); }
-  std::size_t Size() const { return buffer.size(); }
+  std::span<const std::uint8_t> Bytes() const { return {buffer.data(), size}; }
+  std::vector<std::uint8_t> TakeBytes();
+  std::size_t Size() const { return size; }
   // The bytes followed by zeros up to the capacity a memory stream would have reached: at least 256,
   // doubled as it grows. The backend copy encodes this whole buffer.
   std::vector<std::uint8_t> PaddedBytes() const;
@@ -40,10 +40,11 @@ class BinaryWriter {
   };
 
  private:
-  void Grow(std::size_t more);
+  std::uint8_t* Reserve(std::size_t more);
 
+  // Sized to the emulated capacity; the zeros past `size` are the padding.
   std::vector<std::uint8_t> buffer;
-  std::size_t capacity = 0;
+  std::size_t size = 0;
   int depth = 0;
 };
 

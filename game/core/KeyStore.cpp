@@ -1,6 +1,9 @@
 #include "game/core/KeyStore.h"
 
+#include <charconv>
 #include <stdexcept>
+
+#include "game/core/BinaryWriter.h"
 
 namespace OVFramework::Core {
 
@@ -35,12 +38,30 @@ bool KeyStore::IsReference(std::string_view key, std::int32_t* position) {
   return true;
 }
 
+std::size_t KeyStore::Remember(std::string_view key) {
+  if (index.empty()) index.reserve(64);
+  std::size_t position = _keys.size();
+  index.emplace(_keys.emplace_back(key), position);
+  return position;
+}
+
 std::string KeyStore::Add(std::string_view key) {
   auto found = index.find(key);
   if (found != index.end()) return "$" + std::to_string(found->second);
-  index.emplace(std::string(key), _keys.size());
-  _keys.emplace_back(key);
+  Remember(key);
   return std::string(key);
+}
+
+void KeyStore::Write(BinaryWriter& writer, std::string_view key) {
+  auto found = index.find(key);
+  if (found == index.end()) {
+    Remember(key);
+    writer.WriteString(key);
+    return;
+  }
+  char text[16] = {'$'};
+  auto end = std::to_chars(text + 1, text + sizeof text, found->second).ptr;
+  writer.WriteString(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 std::string KeyStore::Get(std::string_view key) {
@@ -50,10 +71,7 @@ std::string KeyStore::Get(std::string_view key) {
       throw std::out_of_range("save key reference outside the key list");
     return _keys[static_cast<std::size_t>(position)];
   }
-  if (index.find(key) == index.end()) {
-    index.emplace(std::string(key), _keys.size());
-    _keys.emplace_back(key);
-  }
+  if (index.find(key) == index.end()) Remember(key);
   return std::string(key);
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/SaveArray.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -24,10 +25,10 @@ void SaveArray::WriteBinary(BinaryWriter& writer, KeyStore* keys) const {
   BinaryWriter::Nest nest(writer);
   std::int32_t count = 0;
   for (const auto& value : _items)
-    if (dynamic_cast<const IBinarizable*>(value.get())) ++count;
+    if (value && value->Binary()) ++count;
   writer.WriteInt32(count);
   for (const auto& value : _items) {
-    auto* binary = dynamic_cast<const IBinarizable*>(value.get());
+    const IBinarizable* binary = value ? value->Binary() : nullptr;
     if (!binary) continue;
     writer.WriteByte(static_cast<std::uint8_t>(value->GetSaveValueType()));
     binary->WriteBinary(writer, keys);
@@ -37,12 +38,12 @@ void SaveArray::WriteBinary(BinaryWriter& writer, KeyStore* keys) const {
 void SaveArray::ReadBinary(BinaryReader& reader, KeyStore* keys) {
   BinaryReader::Nest nest(reader);
   std::int32_t count = reader.ReadCount(1);
-  _items.reserve(_items.size() + static_cast<std::size_t>(count));
+  _items.reserve(_items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096));
   for (std::int32_t i = 0; i < count; ++i) {
     auto type = static_cast<SaveValueType>(reader.ReadByte());
     std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
     if (!value) continue;
-    dynamic_cast<IBinarizable&>(*value).ReadBinary(reader, keys);
+    value->Binary()->ReadBinary(reader, keys);
     _items.push_back(std::move(value));
   }
 }

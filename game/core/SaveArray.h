@@ -20,6 +20,7 @@ class SaveArray : public SaveValue, public IBinarizable {
   std::string ToString() const override;
   void WriteBinary(BinaryWriter& writer, KeyStore* keys) const override;
   void ReadBinary(BinaryReader& reader, KeyStore* keys) override;
+  const IBinarizable* Binary() const override { return this; }
 
   // std::out_of_range outside 0..Count-1; null for an absent item.
   SaveValue* operator[](int position) const;

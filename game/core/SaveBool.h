@@ -13,6 +13,7 @@ class SaveBool : public SaveValue, public IBinarizable {
   std::string ToString() const override { return Value ? "1" : "0"; }
   void WriteBinary(BinaryWriter& writer, KeyStore* keys) const override;
   void ReadBinary(BinaryReader& reader, KeyStore* keys) override;
+  const IBinarizable* Binary() const override { return this; }
 
   bool Value = false;
 };

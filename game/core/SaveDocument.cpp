@@ -48,13 +48,10 @@ SaveDocument::SaveDocument(int version, std::unique_ptr<SaveObject> root)
 SaveDocument::SaveDocument(std::unique_ptr<SaveObject> root)
     : SaveDocument(UndefinedVersion, std::move(root)) {}
 
-void SaveDocument::WritePayload(std::vector<std::uint8_t>& out) const {
-  BinaryWriter writer;
+void SaveDocument::WritePayload(BinaryWriter& writer) const {
   writer.WriteInt32(version);
   KeyStore keys;
   root->WriteBinary(writer, &keys);
-  auto bytes = writer.Bytes();
-  out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 std::unique_ptr<SaveDocument> SaveDocument::ReadPayload(std::span<const std::uint8_t> payload) {
@@ -66,10 +63,12 @@ std::unique_ptr<SaveDocument> SaveDocument::ReadPayload(std::span<const std::uin
 }
 
 std::vector<std::uint8_t> SaveDocument::ToFileBytes(Key key) const {
-  std::vector<std::uint8_t> file(BinaryTag.begin(), BinaryTag.end());
-  file.resize(HeaderSize, 0);
-  file[8] = key.empty() ? 0 : 1;
-  WritePayload(file);
+  BinaryWriter writer;
+  writer.WriteBytes(BinaryTag);
+  writer.WriteInt32(0);  // the check word, filled in below
+  writer.WriteByte(key.empty() ? 0 : 1);
+  WritePayload(writer);
+  std::vector<std::uint8_t> file = writer.TakeBytes();
   SaveStream stream(key);
   stream.Write(std::span(file).subspan(HeaderSize));
   std::uint32_t check = stream.Crc() ^ KeyMask(key);
@@ -179,9 +178,9 @@ DateTime SaveDocument::GetCreationDateUtc(const fs::path& savePath) {
 }
 
 std::vector<std::uint8_t> SaveDocument::ToRawBytes() const {
-  std::vector<std::uint8_t> out;
-  WritePayload(out);
-  return out;
+  BinaryWriter writer;
+  WritePayload(writer);
+  return writer.TakeBytes();
 }
 
 std::unique_ptr<SaveDocument> SaveDocument::FormRawBytes(std::span<const std::uint8_t> bytes) {

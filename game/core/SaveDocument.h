@@ -16,6 +16,8 @@
 
 namespace OVFramework::Core {
 
+class BinaryWriter;
+
 class SaveDocument {
  public:
   using Key = std::span<const std::uint8_t>;  // empty: written without cipher, read without key
@@ -68,7 +70,7 @@ class SaveDocument {
  private:
   // One file, no fallback: null or SaveFormatError as FromFileBytes.
   static std::unique_ptr<SaveDocument> ReadOne(const std::filesystem::path& file, Key key);
-  void WritePayload(std::vector<std::uint8_t>& out) const;
+  void WritePayload(BinaryWriter& writer) const;
   static std::unique_ptr<SaveDocument> ReadPayload(std::span<const std::uint8_t> payload);
 
   int version = UndefinedVersion;

@@ -19,6 +19,7 @@ class SaveNumber : public SaveValue, public IBinarizable {
   std::string ToString() const override;
   void WriteBinary(BinaryWriter& writer, KeyStore* keys) const override;
   void ReadBinary(BinaryReader& reader, KeyStore* keys) override;
+  const IBinarizable* Binary() const override { return this; }
 
   int ToInt() const;
   std::int64_t ToLong() const;

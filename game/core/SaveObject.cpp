@@ -1,5 +1,7 @@
 #include "game/core/SaveObject.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -23,24 +25,40 @@ std::string Trim(std::string text) {
 
 }  // namespace
 
-SaveValue* SaveObject::operator[](std::string_view key) const {
+std::size_t SaveObject::Find(std::string_view key) const {
+  if (_items.size() <= IndexThreshold) {
+    for (std::size_t i = 0; i < _items.size(); ++i)
+      if (_items[i].first == key) return i;
+    return npos;
+  }
   auto found = index.find(key);
-  return found == index.end() ? nullptr : _items[found->second].second.get();
+  return found == index.end() ? npos : found->second;
+}
+
+SaveValue* SaveObject::operator[](std::string_view key) const {
+  std::size_t at = Find(key);
+  return at == npos ? nullptr : _items[at].second.get();
 }
 
 SaveValue* SaveObject::Get(std::string_view key, SaveValue* defaultValue) const {
-  auto found = index.find(key);
-  return found == index.end() ? defaultValue : _items[found->second].second.get();
+  std::size_t at = Find(key);
+  return at == npos ? defaultValue : _items[at].second.get();
 }
 
 void SaveObject::Set(std::string_view key, std::unique_ptr<SaveValue> value) {
-  auto found = index.find(key);
-  if (found != index.end()) {
-    _items[found->second].second = std::move(value);
+  std::size_t at = Find(key);
+  if (at != npos) {
+    _items[at].second = std::move(value);
     return;
   }
-  index.emplace(std::string(key), _items.size());
   _items.emplace_back(std::string(key), std::move(value));
+  if (_items.size() > IndexThreshold) {
+    if (index.empty()) {
+      for (std::size_t i = 0; i < _items.size(); ++i) index.emplace(_items[i].first, i);
+    } else {
+      index.emplace(_items.back().first, _items.size() - 1);
+    }
+  }
 }
 
 std::string SaveObject::ToString() const {
@@ -51,27 +69,27 @@ std::string SaveObject::ToString() const {
 
 void SaveObject::WriteBinary(BinaryWriter& writer, KeyStore* keys) const {
   BinaryWriter::Nest nest(writer);
-  // The count comes first, so collect what will really be written: absent values and keys the reader
-  // would take for references are left out.
-  std::vector<std::pair<const std::string*, const IBinarizable*>> written;
-  written.reserve(_items.size());
-  for (const auto& [key, value] : _items) {
-    auto* binary = dynamic_cast<const IBinarizable*>(value.get());
-    if (!binary) continue;
-    if (keys && KeyStore::IsReference(key)) {
-      engine::Log::Error("Save key '{}' refused: it would read back as a key reference", key);
-      continue;
-    }
-    written.emplace_back(&key, binary);
+  // The count comes first, so it counts what will really be written: absent values and keys that the
+  // reader would take for references are left out.
+  auto writes = [keys](const Entry& entry) {
+    return entry.second && entry.second->Binary() && !(keys && KeyStore::IsReference(entry.first));
+  };
+  std::int32_t count = 0;
+  for (const auto& entry : _items) {
+    if (writes(entry))
+      ++count;
+    else if (entry.second && keys && KeyStore::IsReference(entry.first))
+      engine::Log::Error("Save key '{}' refused: it would read back as a key reference", entry.first);
   }
-  writer.WriteInt32(static_cast<std::int32_t>(written.size()));
-  for (auto [key, binary] : written) {
+  writer.WriteInt32(count);
+  for (const auto& entry : _items) {
+    if (!writes(entry)) continue;
     if (keys)
-      writer.WriteString(keys->Add(*key));
+      keys->Write(writer, entry.first);
     else
-      writer.WriteString(*key);
-    writer.WriteByte(static_cast<std::uint8_t>(dynamic_cast<const SaveValue*>(binary)->GetSaveValueType()));
-    binary->WriteBinary(writer, keys);
+      writer.WriteString(entry.first);
+    writer.WriteByte(static_cast<std::uint8_t>(entry.second->GetSaveValueType()));
+    entry.second->Binary()->WriteBinary(writer, keys);
   }
 }
 
@@ -79,6 +97,8 @@ void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
   BinaryReader::Nest nest(reader);
   // Each entry takes at least a key length byte and a type byte.
   std::int32_t count = reader.ReadCount(2);
+  // The count is bounded by the bytes left, but a planted one could still ask for a large block up front.
+  _items.reserve(_items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096));
   for (std::int32_t i = 0; i < count; ++i) {
     std::string key = reader.ReadString();
     if (keys) key = keys->Get(key);
@@ -86,7 +106,7 @@ void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
     std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
     // An unknown type carries no bytes we could skip; the entry is dropped.
     if (!value) continue;
-    dynamic_cast<IBinarizable&>(*value).ReadBinary(reader, keys);
+    value->Binary()->ReadBinary(reader, keys);
     Set(key, std::move(value));
   }
 }

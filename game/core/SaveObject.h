@@ -27,6 +27,7 @@ class SaveObject : public SaveValue, public IBinarizable {
   std::string ToString() const override;
   void WriteBinary(BinaryWriter& writer, KeyStore* keys) const override;
   void ReadBinary(BinaryReader& reader, KeyStore* keys) override;
+  const IBinarizable* Binary() const override { return this; }
 
   // The value under the key; null when the key is absent (or holds an absent value).
   SaveValue* operator[](std::string_view key) const;
@@ -49,7 +50,7 @@ class SaveObject : public SaveValue, public IBinarizable {
     return dynamic_cast<T*>((*this)[member]);
   }
 
-  bool Has(std::string_view key) const { return index.find(key) != index.end(); }
+  bool Has(std::string_view key) const { return Find(key) != npos; }
   template <SaveTagEnum E>
   bool Has(E member) const {
     return Has(EnumName(member));
@@ -93,8 +94,13 @@ class SaveObject : public SaveValue, public IBinarizable {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  // Most objects hold a handful of keys, for which a scan beats hashing; larger ones get an index.
+  static constexpr std::size_t IndexThreshold = 12;
+  std::size_t Find(std::string_view key) const;
+
   std::vector<Entry> _items;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index;
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index;  // empty below the threshold
 };
 
 }  // namespace OVFramework::Core

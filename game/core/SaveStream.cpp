@@ -26,12 +26,20 @@ void SaveStream::Rc4::Reset() {
 }
 
 void SaveStream::Rc4::Process(std::span<std::uint8_t> block) {
+  // Local indices: stores into the byte state could alias the members and force reloads every byte.
+  std::uint8_t a = i, b = j;
+  std::uint8_t* s = state.data();
   for (auto& byte : block) {
-    i = static_cast<std::uint8_t>(i + 1);
-    j = static_cast<std::uint8_t>(j + state[i]);
-    std::swap(state[i], state[j]);
-    byte ^= state[static_cast<std::uint8_t>(state[i] + state[j])];
+    a = static_cast<std::uint8_t>(a + 1);
+    std::uint8_t sa = s[a];
+    b = static_cast<std::uint8_t>(b + sa);
+    std::uint8_t sb = s[b];
+    s[a] = sb;
+    s[b] = sa;
+    byte ^= s[static_cast<std::uint8_t>(sa + sb)];
   }
+  i = a;
+  j = b;
 }
 
 namespace {

@@ -15,6 +15,7 @@ class SaveString : public SaveValue, public IBinarizable {
   std::string ToString() const override;
   void WriteBinary(BinaryWriter& writer, KeyStore* keys) const override;
   void ReadBinary(BinaryReader& reader, KeyStore* keys) override;
+  const IBinarizable* Binary() const override { return this; }
 
   std::string Value;
 };

@@ -13,6 +13,12 @@ namespace OVFramework::Core {
 
 namespace {
 
+// Kinds are told apart by their type, which is cheaper than a dynamic cast on the save path.
+template <class T>
+const T* As(const SaveValue* value, SaveValueType type) {
+  return value && value->GetSaveValueType() == type ? static_cast<const T*>(value) : nullptr;
+}
+
 // Truncation toward zero that never leaves the target's range: a cast of NaN or of an out-of-range
 // double is undefined behaviour.
 template <class T>
@@ -55,32 +61,32 @@ std::unique_ptr<SaveValue> SaveValue::From(std::string_view value) {
 }
 
 int SaveValue::AsInt(const SaveValue* value) {
-  auto* number = dynamic_cast<const SaveNumber*>(value);
+  auto* number = As<SaveNumber>(value, SaveValueType::Number);
   return number ? number->ToInt() : 0;
 }
 
 std::int64_t SaveValue::AsLong(const SaveValue* value) {
-  auto* number = dynamic_cast<const SaveNumber*>(value);
+  auto* number = As<SaveNumber>(value, SaveValueType::Number);
   return number ? number->ToLong() : 0;
 }
 
 float SaveValue::AsFloat(const SaveValue* value) {
-  auto* number = dynamic_cast<const SaveNumber*>(value);
+  auto* number = As<SaveNumber>(value, SaveValueType::Number);
   return number ? number->ToFloat() : 0.0f;
 }
 
 double SaveValue::AsDouble(const SaveValue* value) {
-  auto* number = dynamic_cast<const SaveNumber*>(value);
+  auto* number = As<SaveNumber>(value, SaveValueType::Number);
   return number ? number->Value : 0.0;
 }
 
 std::string SaveValue::AsString(const SaveValue* value) {
-  auto* text = dynamic_cast<const SaveString*>(value);
+  auto* text = As<SaveString>(value, SaveValueType::String);
   return text ? text->Value : std::string();
 }
 
 bool SaveValue::AsBool(const SaveValue* value) {
-  auto* flag = dynamic_cast<const SaveBool*>(value);
+  auto* flag = As<SaveBool>(value, SaveValueType::Bool);
   return flag ? flag->Value : false;
 }
 

@@ -9,6 +9,8 @@
 
 namespace OVFramework::Core {
 
+class IBinarizable;
+
 class SaveValue {
  public:
   virtual ~SaveValue() = default;
@@ -39,6 +41,10 @@ class SaveValue {
   static double AsDouble(const SaveValue* value);
   static std::string AsString(const SaveValue* value);
   static bool AsBool(const SaveValue* value);
+
+  // The value's binary form, when its kind has one (every kind here does).
+  virtual const IBinarizable* Binary() const { return nullptr; }
+  IBinarizable* Binary() { return const_cast<IBinarizable*>(static_cast<const SaveValue*>(this)->Binary()); }
 
  protected:
   SaveValue() = default;
