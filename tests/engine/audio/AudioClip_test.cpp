@@ -8,6 +8,7 @@
 
 #include "WavBytes.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Resources.h"
@@ -117,6 +118,10 @@ TEST(AudioClipAssets, ClipsLoadByNameAndDamagedFilesAreLoggedErrors) {
   write("Tone.ogg", ReadFile(std::filesystem::path(VARDOSK_SOURCE_DIR) / "tests/engine/audio/data/tone.ogg"));
   write("Broken.ogg", {'O', 'g', 'g', 'S', 1, 2, 3});
   write("Broken.wav", {'R', 'I', 'F', 'F', 0, 0});
+  std::ofstream(root / "Resources/Speaker.prefab")
+      << R"({"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Resources/Sounds/Beep",
+            "volume": 0.5, "pitch": 1.5, "loop": true, "mute": true, "playOnAwake": false, "spatialBlend": 1,
+            "minDistance": 2, "maxDistance": 40, "rolloffMode": "Linear"}, {"type": "AudioListener"}]})";
   {
     RegisterAudioTypes();
     WorldOptions options;
@@ -129,6 +134,17 @@ TEST(AudioClipAssets, ClipsLoadByNameAndDamagedFilesAreLoggedErrors) {
     EXPECT_NE(Resources::Load<AudioClip>("Sounds/Tone"), nullptr);
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Broken"), nullptr);
     EXPECT_TRUE(log.Contains("Broken", LogLevel::Error));
+
+    auto* speaker = Resources::Load<AudioSource>("Speaker");
+    ASSERT_NE(speaker, nullptr) << world.Assets().LastError();
+    EXPECT_EQ(speaker->Clip(), beep);
+    EXPECT_EQ(speaker->Volume(), 0.5f);
+    EXPECT_EQ(speaker->Pitch(), 1.5f);
+    EXPECT_TRUE(speaker->Loop() && speaker->Mute() && !speaker->PlayOnAwake());
+    EXPECT_EQ(speaker->SpatialBlend(), 1.0f);
+    EXPECT_EQ(speaker->MinDistance(), 2.0f);
+    EXPECT_EQ(speaker->MaxDistance(), 40.0f);
+    EXPECT_EQ(speaker->RolloffMode(), AudioRolloffMode::Linear);
   }
   std::filesystem::remove_all(root);
   Log::SetConsole(true);
