@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "game/core/UdpNtpTransport.h"
 
 namespace OVFramework::Core::Ntp {
 
@@ -25,7 +26,7 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
 }  // namespace
 
 NtpClock::NtpClock(std::shared_ptr<INtpTransport> transport)
-    : transport(transport ? std::move(transport) : std::make_shared<NoNetwork>()) {}
+    : transport(transport ? std::move(transport) : std::make_shared<UdpNtpTransport>()) {}
 
 NtpClock::~NtpClock() { Wait(); }
 

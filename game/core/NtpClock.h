@@ -35,7 +35,7 @@ class NtpClock {
       "time.cloudflare.com", "time.windows.com", "time.apple.com", "time.nist.gov"};
   static constexpr int TimeoutMs = 3000;
 
-  // Without a transport every look-up fails: the engine has no UDP socket yet.
+  // Without a transport it uses the engine's UDP sockets (UdpNtpTransport).
   explicit NtpClock(std::shared_ptr<INtpTransport> transport = nullptr);
   ~NtpClock();  // waits for a running exchange
   NtpClock(const NtpClock&) = delete;

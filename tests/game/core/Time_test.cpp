@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SocketAddress.h"
+#include "engine/platform/UdpSocket.h"
 #include "game/core/AppDateTime.h"
 #include "game/core/DateTime.h"
 #include "game/core/DateTimeExtensions.h"
 #include "game/core/NtpClock.h"
 #include "game/core/TimeSpanExtensions.h"
 #include "game/core/TimeSpanWrapper.h"
+#include "game/core/UdpNtpTransport.h"
+
+#include <thread>
 
 namespace OVFramework::Core {
 namespace {
@@ -170,6 +175,41 @@ TEST(NtpClockTest, CyclesThroughTheServersAndReportsFailedLookUps) {
   EXPECT_EQ(transport->hosts[9], Ntp::NtpClock::srvs[1]);
   EXPECT_EQ(transport->hosts[8], Ntp::NtpClock::srvs[0]);  // the ninth wraps around to the first
   EXPECT_EQ(log.Count("No NTP Server Found!"), 10);
+}
+
+// The real transport against a fake time server on the loopback address.
+class LoopbackTransport : public Ntp::UdpNtpTransport {
+ public:
+  explicit LoopbackTransport(int port) : port(port) {}
+  std::optional<std::array<std::uint8_t, 48>> Exchange(const std::string& address, int,
+                                                       std::span<const std::uint8_t, 48> request,
+                                                       int timeoutMs) override {
+    return UdpNtpTransport::Exchange(address, port, request, timeoutMs);
+  }
+  std::optional<std::string> Resolve(std::string_view) override {
+    return UdpNtpTransport::Resolve("127.0.0.1");
+  }
+  int port;
+};
+
+TEST(NtpClockTest, ExchangesWithAServerOverUdp) {
+  engine::UdpSocket server;
+  ASSERT_TRUE(server.Open(engine::IpFamily::V4));
+  ASSERT_TRUE(server.Bind(engine::SocketAddress::Loopback(engine::IpFamily::V4, 0)));
+  int port = server.LocalAddress()->Port();
+  std::thread serve([&] {
+    auto request = server.Receive(std::chrono::milliseconds(5000));
+    if (!request || request->bytes.size() != 48 || request->bytes[0] != 0x1B) return;
+    auto answer = Answer(3'913'056'000u + 86'400u, 0);
+    server.SendTo(answer, request->from);
+  });
+  Ntp::NtpClock clock(std::make_shared<LoopbackTransport>(port));
+  clock.Sync();
+  clock.Wait();
+  serve.join();
+  EXPECT_TRUE(clock.Ready());
+  EXPECT_EQ(clock.ServerTime(), DateTime(2024, 1, 2, 0, 0, 0, 0, DateTimeKind::Utc));
+  EXPECT_EQ(Ntp::UdpNtpTransport().Resolve("::1"), "::1");
 }
 
 }  // namespace
