@@ -19,7 +19,13 @@ const InputAxis* First(const std::vector<InputAxis>& axes, const std::string& na
   return it == axes.end() ? nullptr : &*it;
 }
 
-TEST(InputSettings, FileEntriesReplaceTheDefaultsOfTheirNameOnly) {
+class InputSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetConsole(false); }
+  void TearDown() override { Log::SetConsole(true); }
+};
+
+TEST_F(InputSettingsTest, FileEntriesReplaceTheDefaultsOfTheirNameOnly) {
   auto axes = InputSettings::Parse(
       R"({"axes": [{"name": "Jump", "positiveButton": "j", "gravity": 5, "sensitivity": 6, "snap": true},
                    {"name": "Lean", "type": "JoystickAxis", "axis": 3, "dead": 0.2, "invert": true}]})",
@@ -38,7 +44,7 @@ TEST(InputSettings, FileEntriesReplaceTheDefaultsOfTheirNameOnly) {
   EXPECT_EQ(CountNamed(axes, "Horizontal"), 2) << "names the file lacks keep their defaults";
 }
 
-TEST(InputSettings, BadEntriesAreLoggedAndSkipped) {
+TEST_F(InputSettingsTest, BadEntriesAreLoggedAndSkipped) {
   struct Case {
     const char* entry;
     const char* message;
@@ -66,7 +72,7 @@ TEST(InputSettings, BadEntriesAreLoggedAndSkipped) {
   }
 }
 
-TEST(InputSettings, AMalformedDocumentKeepsTheDefaults) {
+TEST_F(InputSettingsTest, AMalformedDocumentKeepsTheDefaults) {
   for (const char* text : {"{not json", "[]", R"({"axes": 3})", "{}"}) {
     LogCapture log;
     auto axes = InputSettings::Parse(text, "Input.json", InputSettings::Defaults());
@@ -79,7 +85,7 @@ TEST(InputSettings, AMalformedDocumentKeepsTheDefaults) {
   EXPECT_TRUE(log.Contains("cannot read"));
 }
 
-TEST(InputSettings, TheGamesFileLoadsCleanAndMatchesTheDefaults) {
+TEST_F(InputSettingsTest, TheGamesFileLoadsCleanAndMatchesTheDefaults) {
   LogCapture log(LogLevel::Warning);
   auto file = std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets/Settings/Input.json";
   auto axes = InputSettings::Load(file, {});
