@@ -28,7 +28,7 @@ namespace {
 struct MoveState {
   Simulation& sim;
   CharacterController& controller;
-  float radius, halfSegment, skin, cosLimit;
+  float radius, halfSegment, skin, cosLimit, stepOffset;
   std::function<bool(const Collider&)> accept;
   Vector3 center;
   CollisionFlags flags = CollisionFlags::None;
@@ -68,6 +68,16 @@ void Record(MoveState& s, const Pass& p, const Vector3& dir) {
   hit.moveDirection = dir;
   hit.moveLength = p.moved;
   s.hits.push_back(hit);
+}
+
+// The normal of the face under a contact: sweeps report the contact normal, which on an edge
+// leans towards the capsule; a short ray just past the contact finds the face itself.
+Vector3 SurfaceNormal(const MoveState& s, const RaycastHit& hit) {
+  Vector3 out{hit.point.x - s.center.x, 0, hit.point.z - s.center.z};
+  Vector3 probe = hit.point + out.Normalized() * 0.02f + Vector3::up * 0.05f;
+  RaycastHit face;
+  if (hit.collider->Raycast(Ray(probe, Vector3::down), face, 0.1f)) return face.normal;
+  return hit.normal;
 }
 
 // Runs the three passes; false when a step landed on a steep surface.
@@ -111,7 +121,10 @@ bool Passes(MoveState& s, const Vector3& motion, float step) {
   if (downTotal <= 0) return true;
   Pass p = SweepMove(s, Vector3::down, downTotal);
   if (!p.hit) return true;
-  if (p.h.normal.y >= s.cosLimit) {
+  // An edge counts as ground when its face is walkable and it is no higher than a step above where
+  // the feet started.
+  bool onEdge = p.h.point.y - feet <= s.stepOffset + s.skin && SurfaceNormal(s, p.h).y >= s.cosLimit;
+  if (p.h.normal.y >= s.cosLimit || onEdge) {
     Record(s, p, Vector3::down);
     s.flags |= CollisionFlags::Below;
     return true;
@@ -199,6 +212,7 @@ CollisionFlags Internals::Move(CharacterController& cc, const Vector3& motion) {
               g.halfSegment,
               std::max(cc.skinWidth, 1e-4f),
               std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad) - 1e-4f,
+              std::max(cc.stepOffset, 0.0f),
               [&](const Collider& other) {
                 // Its own object and children never block it (carried weapons, hit boxes).
                 return !other.IsTrigger() && sim.settings.LayersCollide(layer, other.gameObject().Layer()) &&

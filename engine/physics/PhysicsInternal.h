@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -195,6 +196,8 @@ class Simulation {
     std::vector<ContactPoint> points;  // from a's side
     Vector3 impulseOnA;
     Vector3 relativeVelocityA;
+    // Which sides heard the enter: an exit goes only to those.
+    std::shared_ptr<std::array<bool, 2>> told = std::make_shared<std::array<bool, 2>>();
   };
   std::unordered_map<uint64_t, Pair> pairs;
   int64_t stepIndex = 0;

@@ -570,6 +570,7 @@ struct PendingMessage {
   std::vector<ContactPoint> points;  // a's side
   Vector3 impulseOnA;
   Vector3 relativeVelocityA;
+  std::shared_ptr<std::array<bool, 2>> told;
 };
 
 void Receivers(Collider& self, std::vector<Ref<Behaviour>>& out) {
@@ -608,6 +609,8 @@ void Deliver(World& world, const PendingMessage& m) {
     Collider* self = side == 0 ? m.a.get() : m.b.get();
     Collider* other = side == 0 ? m.b.get() : m.a.get();
     if (!self || !other) return;
+    if (m.event == ContactEvent::Enter) (*m.told)[side] = true;
+    if (m.event == ContactEvent::Exit && !(*m.told)[side]) continue;
     Receivers(*self, receivers);
     if (receivers.empty()) continue;
     Collision collision;
@@ -671,7 +674,8 @@ void Simulation::CollectAndDispatchContacts() {
         bool dynamic0 = b0 && !b0->owner->IsKinematic(), dynamic1 = b1 && !b1->owner->IsKinematic();
         if (!dynamic0 && !dynamic1) continue;
       }
-      bool swap = c1 < c0;
+      // Sides ordered by age, so the older collider hears first.
+      bool swap = c1->InstanceId() < c0->InstanceId();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
       auto [it, inserted] = pairs.try_emplace(PairKey(a, b));
@@ -711,11 +715,11 @@ void Simulation::CollectAndDispatchContacts() {
     }
     if (p.lastStep == stepIndex) {
       messages.push_back({p.entered ? ContactEvent::Enter : ContactEvent::Stay, p.trigger, p.a, p.b, p.points,
-                          p.impulseOnA, p.relativeVelocityA});
+                          p.impulseOnA, p.relativeVelocityA, p.told});
       p.entered = false;
       ++it;
     } else {
-      messages.push_back({ContactEvent::Exit, p.trigger, p.a, p.b, {}, Vector3::zero, Vector3::zero});
+      messages.push_back({ContactEvent::Exit, p.trigger, p.a, p.b, {}, Vector3::zero, Vector3::zero, p.told});
       it = pairs.erase(it);
     }
   }
@@ -737,7 +741,8 @@ void Simulation::EndPairsOf(Collider& collider) {
     Pair& p = it->second;
     if (p.rawA == &collider || p.rawB == &collider) {
       if (p.a && p.b)
-        messages.push_back({ContactEvent::Exit, p.trigger, p.a, p.b, {}, Vector3::zero, Vector3::zero});
+        messages.push_back(
+            {ContactEvent::Exit, p.trigger, p.a, p.b, {}, Vector3::zero, Vector3::zero, p.told});
       it = pairs.erase(it);
     } else {
       ++it;

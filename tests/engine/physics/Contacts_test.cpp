@@ -109,14 +109,18 @@ TEST_F(TriggerFixture, MessagesReachTheBodyOfAChildCollider) {
 }
 
 TEST_F(TriggerFixture, HandlerMayDestroyItsOwnObjectAndMoveOthers) {
+  int zoneHeard = 0;
   zoneProbe->onTriggerEnter = [&](Collider& other) {
+    ++zoneHeard;
     other.transform().SetPosition({50, 0, 0});
     DestroyImmediate(&zone->gameObject());
   };
   visitor->transform().SetPosition({0, 0, 0});
   StepOnce(world);
-  EXPECT_EQ(visitorProbe->triggerEnter, 1);
-  EXPECT_EQ(visitorProbe->triggerExit, 1);
+  // The zone is older, so it hears first; the visitor never heard the enter, so gets no exit.
+  EXPECT_EQ(zoneHeard, 1);
+  EXPECT_EQ(visitorProbe->triggerEnter, 0);
+  EXPECT_EQ(visitorProbe->triggerExit, 0);
   Steps(world, 3);
   EXPECT_EQ(visitor->transform().Position().x, 50);
   EXPECT_EQ(Physics::Of(world).ContactPairCount(), 0);
