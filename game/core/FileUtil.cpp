@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Texture.h"
 #include "game/core/FileSystemFinder.h"
 
 namespace OVFramework::Utilities {
@@ -59,6 +60,16 @@ std::optional<std::vector<std::uint8_t>> FileUtil::GetBinary(const fs::path& fil
   auto bytes = engine::Files::ReadAllBytes(file);
   if (!bytes) engine::Log::Info("read file error: {}", "could not read the file");
   return bytes;
+}
+
+std::unique_ptr<engine::Texture> FileUtil::GetTexture(const fs::path& file) {
+  auto bytes = GetBinary(file);
+  if (!bytes || bytes->empty()) return nullptr;
+  auto texture = std::make_unique<engine::Texture>();
+  std::string error;
+  if (!texture->LoadImage(bytes->data(), bytes->size(), error)) return nullptr;
+  engine::Log::Info("file:{},texture size:({},{})", file.string(), texture->Width(), texture->Height());
+  return texture;
 }
 
 bool FileUtil::IsJpegName(std::string_view file) {

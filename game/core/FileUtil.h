@@ -3,11 +3,16 @@
 // allowed inside the persistent data folder.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Texture;
+}  // namespace engine
 
 namespace OVFramework::Utilities {
 
@@ -22,6 +27,8 @@ class FileUtil {
   static std::string GetDirectory(std::string_view file);
   // Null for an empty name or a missing file; a read error is logged as "read file error:".
   static std::optional<std::vector<std::uint8_t>> GetBinary(const std::filesystem::path& file);
+  // The file decoded as a PNG or JPEG image; null when there are no bytes or they do not decode.
+  static std::unique_ptr<engine::Texture> GetTexture(const std::filesystem::path& file);
   // Whether the image codec should write JPEG: an extension of "jpg" in any case.
   static bool IsJpegName(std::string_view file);
 };

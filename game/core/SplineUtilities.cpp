@@ -1,5 +1,7 @@
 #include "game/core/SplineUtilities.h"
 
+#include "engine/render/Mesh.h"
+
 namespace OVFramework::Utilities {
 
 using engine::Vector3;
@@ -59,6 +61,17 @@ RibbonGeometry SplineUtilities::GenerateGeometry(const std::vector<Vector3>& poi
                               {2 * i, 2 * i + 1, 2 * i + 3, 2 * i, 2 * i + 3, 2 * i + 2});
   }
   return geometry;
+}
+
+void SplineUtilities::GenerateGeometry(const std::vector<Vector3>& points, engine::Mesh& mesh,
+                                       const Vector3& normalDirection, float width) {
+  RibbonGeometry geometry = GenerateGeometry(points, normalDirection, width);
+  mesh.Clear();
+  mesh.SetVertices(std::move(geometry.vertices));
+  mesh.SetTangents(std::move(geometry.tangents));
+  mesh.SetUv(std::move(geometry.uv));
+  mesh.SetTriangles(std::move(geometry.triangles));
+  mesh.RecalculateNormals();
 }
 
 }  // namespace OVFramework::Utilities

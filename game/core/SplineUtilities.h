@@ -6,6 +6,10 @@
 #include "engine/base/Vector3.h"
 #include "engine/base/Vector4.h"
 
+namespace engine {
+class Mesh;
+}  // namespace engine
+
 namespace OVFramework::Utilities {
 
 // What a ribbon mesh is made of; the mesh recomputes its normals from it.
@@ -26,6 +30,9 @@ class SplineUtilities {
   // than two points give an empty ribbon.
   static RibbonGeometry GenerateGeometry(const std::vector<engine::Vector3>& points,
                                          const engine::Vector3& normalDirection, float width);
+  // The same ribbon into a mesh: cleared first, normals recomputed at the end.
+  static void GenerateGeometry(const std::vector<engine::Vector3>& points, engine::Mesh& mesh,
+                               const engine::Vector3& normalDirection, float width);
 };
 
 }  // namespace OVFramework::Utilities

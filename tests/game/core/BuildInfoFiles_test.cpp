@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/World.h"
 #include "game/core/BuildInfo.h"
 #include "game/core/BuildInfoData.h"
@@ -144,6 +145,26 @@ TEST_F(FilesTest, BinaryFilesStayInsideTheDataFolder) {
   EXPECT_FALSE(fs::exists(temp.Path().parent_path() / "escape.png"));
   EXPECT_FALSE(FileUtil::GetBinary(temp / "missing.png"));
   EXPECT_FALSE(FileUtil::GetBinary(""));
+}
+
+TEST_F(FilesTest, ImagesDecodeFromTheCache) {
+  // A 1x1 red PNG.
+  auto png = test::Bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                          0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+                          0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08,
+                          0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xDD, 0x8D,
+                          0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82});
+  fs::path file = temp / "cp/icon.png";
+  ASSERT_TRUE(FileUtil::SaveTo(png, file));
+  engine::LogCapture log;
+  auto texture = FileUtil::GetTexture(file);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Width(), 1);
+  EXPECT_EQ(texture->GetPixel(0, 0).r, 255);
+  EXPECT_TRUE(log.Contains(",texture size:(1,1)"));
+  ASSERT_TRUE(FileUtil::SaveTo(test::Bytes({1, 2, 3}), file));
+  EXPECT_EQ(FileUtil::GetTexture(file), nullptr);
+  EXPECT_EQ(FileUtil::GetTexture(temp / "none.png"), nullptr);
 }
 
 TEST(FileUtilTest, NamesAndExtensions) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/base/Random.h"
+#include "engine/render/Mesh.h"
 #include "game/core/ArrayExtension.h"
 #include "game/core/DictionaryExtension.h"
 #include "game/core/IntFormattingExtension.h"
@@ -177,6 +178,14 @@ TEST(SplineTest, RibbonGeometry) {
   EXPECT_EQ(ribbon.uv[3].y, 1.0f);
   EXPECT_EQ(ribbon.tangents[5].z, 1.0f);
   EXPECT_TRUE(SplineUtilities::GenerateGeometry({{0, 0, 0}}, Vector3::up, 1).vertices.empty());
+  engine::Mesh mesh;
+  SplineUtilities::GenerateGeometry({{0, 0, 0}, {0, 0, 1}}, mesh, Vector3::up, 1.0f);
+  EXPECT_EQ(mesh.Vertices().size(), 4u);
+  EXPECT_EQ(mesh.Triangles().size(), 6u);
+  ASSERT_EQ(mesh.Normals().size(), 4u);
+  EXPECT_FLOAT_EQ(std::fabs(mesh.Normals()[0].y), 1.0f);  // a flat ribbon faces along the normal direction
+  SplineUtilities::GenerateGeometry({{0, 0, 0}}, mesh, Vector3::up, 1.0f);
+  EXPECT_TRUE(mesh.Vertices().empty());
 }
 
 TEST(SmallFunctionsTest, LinearTransferAndComparer) {
