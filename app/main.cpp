@@ -2,15 +2,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Registry.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/MainThreadDispatcher.h"
+#include "engine/render/RunLoop.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
@@ -43,16 +50,21 @@ int main(int argc, char** argv) {
   }
   if (!options->dataDir.empty()) engine::DataFolder::SetOverride(options->dataDir);
   engine::MainThreadDispatcher::MarkMainThread();
-
   engine::Device::SetHeadless(options->headless);
-  if (!options->headless) engine::Log::Warning("The window is not available in this build; running headless");
 
   app::RegisterAllTypes();
   engine::WorldOptions worldOptions;
   worldOptions.assets = assets;
+  // Headless runs step exactly 1/60 s a frame; a window plays in real time.
+  if (!options->headless) worldOptions.clock = std::make_unique<engine::SteadyClock>();
   engine::World world(std::move(worldOptions));
   auto drain = world.AddPhaseHandler(engine::FramePhase::Input,
                                      [] { engine::MainThreadDispatcher::Default().Drain(); });
+  // Declared after the world so they go first: voices and controls point into its assets.
+  engine::InputSystem input(world);
+  engine::AudioSystemOptions audioOptions;
+  audioOptions.useSdlDevice = !options->headless;
+  engine::AudioSystem audio(world, audioOptions);
 
   auto& scenes = world.Scenes();
   if (scenes.BuildScenes().empty()) {
@@ -60,12 +72,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!scenes.LoadSceneNow(scenes.BuildScenes().front())) return 1;
+  if (options->frames == 0) return 0;
 
-  for (int frame = 0; options->frames < 0 || frame < options->frames; ++frame) {
-    if (world.QuitRequested()) break;
-    world.Frame();
+  engine::RunOptions run;
+  run.frames = options->frames < 0 ? 0 : options->frames;
+  run.screenshot = options->screenshot;
+  engine::RunResult result;
+  if (options->headless) {
+    engine::HeadlessBackend backend;
+    result = engine::RunLoop(world, backend, run);
+  } else {
+    engine::SdlBackend backend;
+    if (!backend.Open(run.window)) {
+      std::fprintf(stderr, "vardosk: cannot open a window: %s (try --headless)\n", backend.Error().c_str());
+      return 1;
+    }
+    engine::SdlInput sdlInput;
+    sdlInput.SetWindowSize(run.window.width, run.window.height, backend.Width(), backend.Height());
+    sdlInput.Open();
+    auto hook = backend.AddEventHook([&sdlInput](const SDL_Event& e) { sdlInput.Handle(e); });
+    result = engine::RunLoop(world, backend, run);
   }
-  world.SendApplicationQuit();
-  engine::Log::Info("Ran {} frames", world.GetTime().frameCount);
-  return 0;
+  engine::Log::Info("Ran {} frames", result.frames);
+  return result.exitCode;
 }
