@@ -2,6 +2,9 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "RenderTestSupport.h"
 #include "engine/render/Camera.h"
@@ -40,9 +43,18 @@ struct Image {
   }
 };
 
+// The GL driver and SDL keep a few allocations past their shutdown; leak checks cover the headless tests.
+struct DriverLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  DriverLeaksIgnored() { __lsan_disable(); }
+  ~DriverLeaksIgnored() { __lsan_enable(); }
+#endif
+};
+
 // Renders a red box on the left, a blue sphere on the right and a label in a real window, then checks
 // the screenshot's regions. Skipped where no display can be opened (CI runs it under xvfb-run).
 TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
+  DriverLeaksIgnored ignoreDriverLeaks;
   rendertest::TempFolder folder;
   rendertest::HeadlessWorld w;
   w.backend.Close();
