@@ -21,20 +21,8 @@ namespace {
 // takes it there.
 void MoveToRootOf(GameObject& object, Scene& scene) {
   Transform& t = object.transform();
-  if (object.GetScene() == &scene) {
-    if (t.Parent()) t.SetParent(nullptr, false);
-    return;
-  }
-  World& world = scene.GetWorld();
-  GameObject* anchor = GameObject::Create("[Pool] anchor");
-  if (anchor->GetScene() != &scene) {  // another world is current
-    Log::Error("Pool: cannot move '{}' into scene '{}'", object.Name(), scene.Name());
-    world.DestroyImmediate(anchor);
-    return;
-  }
-  t.SetParent(&anchor->transform(), false);
-  t.SetParent(nullptr, false);
-  world.DestroyImmediate(anchor);
+  if (t.Parent()) t.SetParent(nullptr, false);
+  if (object.GetScene() != &scene) scene.GetWorld().MoveToScene(object, scene);
 }
 
 // What a component type takes part in, found once per type: a failed cross-cast to IPoolable and a
