@@ -186,12 +186,10 @@ void Simulation::BuildJoint(JointProxy& j) {
     btTransform frameWorldA(basis * twistCenter, ToBt(worldAnchor));
     btTransform frameWorldB(basis, ToBt(worldConnected));
     btTransform frameA = a->getWorldTransform().inverse() * frameWorldA;
-    std::unique_ptr<btConeTwistConstraint> cone;
-    if (b)
-      cone = std::make_unique<btConeTwistConstraint>(*a, *b, frameA,
-                                                     b->getWorldTransform().inverse() * frameWorldB);
-    else
-      cone = std::make_unique<btConeTwistConstraint>(*a, frameA);
+    // Without a connected body the joint holds on to the world.
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    auto cone = std::make_unique<btConeTwistConstraint>(*a, other, frameA,
+                                                        other.getWorldTransform().inverse() * frameWorldB);
     cone->setLimit(std::max(character->Swing2Limit(), 0.0f) * Mathf::Deg2Rad,
                    std::max(character->Swing1Limit(), 0.0f) * Mathf::Deg2Rad,
                    (high - low) * 0.5f * Mathf::Deg2Rad);

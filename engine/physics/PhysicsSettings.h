@@ -15,7 +15,7 @@ struct PhysicsSettings {
   Vector3 gravity = {0, -9.81f, 0};
   bool queriesHitTriggers = true;
   float sleepThreshold = 0.005f;  // mass-normalised kinetic energy (m²/s²) under which bodies sleep
-  int solverIterations = 6;
+  int solverIterations = 10;
   // Contacts of colliders without a material.
   float defaultFriction = 0.6f;
   float defaultBounciness = 0.0f;
