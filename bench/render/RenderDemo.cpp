@@ -2,6 +2,8 @@
 // Prints frames per second and CPU milliseconds per frame over a fixed number of frames, and the time
 // from process start to the first frame on screen.
 //   render_demo [--frames N] [--width W] [--height H] [--screenshot FILE] [--vsync]
+// Without a display it runs itself again under xvfb-run, where the figures are meant to be taken.
+// Other options (those scripts/bench passes to every benchmark) are ignored.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Format.h"
 #include "engine/render/Camera.h"
@@ -135,6 +138,17 @@ void BuildScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && !std::getenv("VARDOSK_UNDER_XVFB") &&
+      access("/usr/bin/xvfb-run", X_OK) == 0) {
+    setenv("VARDOSK_UNDER_XVFB", "1", 1);
+    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                            const_cast<char*>("-screen 0 1280x720x24")};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execv("/usr/bin/xvfb-run", args.data());
+    std::perror("render_demo: xvfb-run");
+  }
   RunOptions options;
   options.frames = 600;
   options.window.title = "Vardosk render demo";
@@ -182,6 +196,7 @@ int main(int argc, char** argv) {
               frames > 0 ? (threadAfter - threadBefore) * 1000.0 / frames : 0.0,
               frames > 0 ? (cpuAfter - cpuBefore) * 1000.0 / frames : 0.0);
   std::printf("process start to first frame: %.0f ms\n", startupMs);
-  std::printf("draw calls per frame: %d (%d triangles)\n", gStats.drawCalls, gStats.triangles);
+  std::printf("scene draw calls per frame: %d (%d triangles), overlay not counted\n", gStats.drawCalls,
+              gStats.triangles);
   return result.exitCode;
 }
