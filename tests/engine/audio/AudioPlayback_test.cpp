@@ -313,6 +313,18 @@ TEST_F(AudioTest, MuteVolumeAndTheListenersVolumeAndPause) {
   EXPECT_EQ(audio.Mixer().SamplesMixed(), 4 * kFrame) << "the DSP clock runs on";
 }
 
+TEST_F(AudioTest, StereoClipsKeepTheirChannels) {
+  std::vector<float> frames;
+  for (int i = 0; i < 100; ++i) frames.insert(frames.end(), {0.25f, -0.5f});
+  AudioClip stereo("stereo", frames, 2, kRate);
+  EXPECT_EQ(stereo.Samples(), 100);
+  auto* s = Source(&stereo);
+  s->Play();
+  world.Frame();
+  EXPECT_FLOAT_EQ(Left(50), 0.25f);
+  EXPECT_FLOAT_EQ(Right(50), -0.5f);
+}
+
 TEST_F(AudioTest, PlayOnAwakeStartsOnEnableAndDisableStops) {
   auto clip = Constant(kRate);
   auto* s = Source(clip.get(), true);

@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "engine/input/Input.h"
+#include "engine/input/InputSettings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -128,6 +132,19 @@ TEST(SdlInput, TextAndIgnoredEvents) {
   SDL_Event w{};
   w.type = SDL_WINDOWEVENT;
   EXPECT_FALSE(sdl.Translate(w));
+}
+
+TEST(SdlInput, HandleFeedsTheCurrentInputSystem) {
+  World world;
+  InputSystem input(world, InputSettings::Defaults());
+  SdlInput sdl;
+  sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, 1));
+  world.Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  sdl.Handle(Key(SDL_KEYUP, SDL_SCANCODE_SPACE));
+  world.Frame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
 }
 
 }  // namespace
