@@ -3,10 +3,8 @@
 // 0, every later one as "$" plus that number. Reader and writer rebuild the same list because they meet
 // the keys in the same order.
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace OVFramework::Core {
@@ -27,14 +25,19 @@ class KeyStore {
   // Such keys cannot be stored literally, so the writer refuses them.
   static bool IsReference(std::string_view key, std::int32_t* position = nullptr);
 
-  std::vector<std::string> Keys() const { return {_keys.begin(), _keys.end()}; }
+  const std::vector<std::string>& Keys() const { return _keys; }
 
  private:
+  static constexpr std::uint32_t Empty = 0xFFFFFFFFu;
+  // Position of the key in _keys, or npos.
+  std::size_t Find(std::string_view key) const;
   std::size_t Remember(std::string_view key);
+  void Rehash(std::size_t slotCount);
 
-  // A deque keeps every key where it is, so the index can look at the keys without copies of its own.
-  std::deque<std::string> _keys;
-  std::unordered_map<std::string_view, std::size_t> index;
+  std::vector<std::string> _keys;
+  // Open addressing over positions in _keys: every save writes hundreds of keys, and this is the lookup
+  // on that path. The slot count is a power of two, at most half full.
+  std::vector<std::uint32_t> slots;
 };
 
 }  // namespace OVFramework::Core
