@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/input/InputSettings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -93,6 +97,25 @@ TEST_F(InputSettingsTest, TheGamesFileLoadsCleanAndMatchesTheDefaults) {
   auto defaults = InputSettings::Defaults();
   ASSERT_EQ(axes.size(), defaults.size());
   for (const auto& d : defaults) EXPECT_EQ(CountNamed(axes, d.name), CountNamed(defaults, d.name)) << d.name;
+}
+
+TEST_F(InputSettingsTest, AnInputSystemReadsTheFileUnderItsWorldsAssets) {
+  auto root = std::filesystem::temp_directory_path() / ("vardosk-input-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Settings");
+  std::ofstream(root / "Settings/Input.json") << R"({"axes": [{"name": "Jump", "positiveButton": "J"}]})";
+  {
+    WorldOptions options;
+    options.assets = root;
+    World world(std::move(options));
+    InputSystem input(world);
+    EXPECT_EQ(CountNamed(input.Axes(), "Jump"), 1);
+    EXPECT_EQ(First(input.Axes(), "Jump")->positiveButton, KeyCode::J);
+    EXPECT_TRUE(input.HasAxis("Horizontal"));
+  }
+  std::filesystem::remove_all(root);
+  World bare;
+  InputSystem input(bare);
+  EXPECT_EQ(input.Axes().size(), InputSettings::Defaults().size()) << "no assets folder: the defaults";
 }
 
 }  // namespace
