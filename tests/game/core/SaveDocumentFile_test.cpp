@@ -456,10 +456,11 @@ TEST_F(SaveFileTest, KillDuringSaveAlwaysLeavesTheLastOrThePreviousDocument) {
     }
     ::close(pipeFds[1]);
     int reports = 1 + static_cast<int>(random() % 3);
-    for (int r = 0; r < reports; ++r) {
+    bool reported = true;
+    for (int r = 0; r < reports && reported; ++r) {
       int n = 0;
-      ASSERT_EQ(::read(pipeFds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
-      acknowledged = n;
+      reported = ::read(pipeFds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);
+      if (reported) acknowledged = n;
     }
     // A short bounded spin moves the kill off the report boundary.
     volatile int sink = 0;
@@ -468,7 +469,7 @@ TEST_F(SaveFileTest, KillDuringSaveAlwaysLeavesTheLastOrThePreviousDocument) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+    ASSERT_TRUE(reported && WIFSIGNALED(status)) << "the writer failed on its own";
     auto document = SaveDocument::Load(savePath, key);
     ASSERT_NE(document, nullptr) << "kill " << kill;
     int n = SaveValue::AsInt(document->Root()["n"]);
