@@ -1,6 +1,6 @@
 #pragma once
 // A named button that an on-screen control presses and releases. Controls write during the UI
-// part of a frame, after that frame's physics steps ran, so a change written in frame N is seen
+// stage of a frame, after that frame's physics steps ran, so a change written in frame N is seen
 // from frame N+1 on, by every physics step and Update of that frame alike. As with device keys,
 // the button changes at most once per frame: a press and release written in one frame read as
 // down in N+1 and up in N+2, so no tap is lost and GetButtonDown implies GetButton.

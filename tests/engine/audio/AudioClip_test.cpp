@@ -27,16 +27,16 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
 TEST(AudioClipWav, DecodesEveryAcceptedEncoding) {
   struct Case {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     int rate;
     std::vector<float> samples;
   };
-  WavSpec pcm16{.data = Int16s({0, 16384, -32768, 32767})};
-  WavSpec pcm8{.channels = 2, .rate = 8000, .bits = 8, .data = {128, 0, 192, 255}};
-  WavSpec f32{.format = 3, .rate = 48000, .bits = 32, .data = Floats({0.25f, -1.0f})};
-  WavSpec ext{.format = 0xFFFE, .channels = 2, .rate = 44100, .bits = 16, .data = Int16s({-16384, 8192})};
-  WavSpec padded{.data = Int16s({16384}), .extraChunk = {'a', 'b', 'c'}};
+  WavLayout pcm16{.data = Int16s({0, 16384, -32768, 32767})};
+  WavLayout pcm8{.channels = 2, .rate = 8000, .bits = 8, .data = {128, 0, 192, 255}};
+  WavLayout f32{.format = 3, .rate = 48000, .bits = 32, .data = Floats({0.25f, -1.0f})};
+  WavLayout ext{.format = 0xFFFE, .channels = 2, .rate = 44100, .bits = 16, .data = Int16s({-16384, 8192})};
+  WavLayout padded{.data = Int16s({16384}), .extraChunk = {'a', 'b', 'c'}};
   const Case cases[] = {
       {"16-bit mono", pcm16, 1, 22050, {0.0f, 0.5f, -1.0f, 32767 / 32768.0f}},
       {"8-bit stereo", pcm8, 2, 8000, {0.0f, -1.0f, 0.5f, 127 / 128.0f}},
@@ -46,7 +46,7 @@ TEST(AudioClipWav, DecodesEveryAcceptedEncoding) {
   };
   for (const auto& c : cases) {
     std::string error;
-    auto clip = AudioClip::FromWav(Wav(c.spec), "t", error);
+    auto clip = AudioClip::FromWav(Wav(c.layout), "t", error);
     ASSERT_TRUE(clip) << c.name << ": " << error;
     EXPECT_EQ(clip->Channels(), c.channels) << c.name;
     EXPECT_EQ(clip->Frequency(), c.rate) << c.name;

@@ -7,7 +7,7 @@
 
 namespace audiotest {
 
-struct WavSpec {
+struct WavLayout {
   int format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   int channels = 1;
   int rate = 22050;
@@ -31,7 +31,7 @@ inline void PutTag(std::vector<uint8_t>& b, const char* tag) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
 }
 
-inline std::vector<uint8_t> Wav(const WavSpec& s) {
+inline std::vector<uint8_t> Wav(const WavLayout& s) {
   std::vector<uint8_t> body;
   PutTag(body, "WAVE");
   if (s.withFormat) {
