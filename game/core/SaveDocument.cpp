@@ -119,6 +119,8 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
   const fs::path backup = WithSuffix(filePath, BackupExtension);
   try {
     std::vector<std::uint8_t> bytes = ToFileBytes(key);
+    // The reader refuses larger files; writing one would only lose the save.
+    if (bytes.size() > MaxFileSize) throw SaveFormatError("save document too large");
     // The temporary file is complete and on disk before anything else is touched, so a full disk or a
     // crash here leaves the main file and its backup as they were.
     if (!engine::Files::WriteAtomic(temp, bytes)) throw SaveFormatError("could not write " + temp.string());
