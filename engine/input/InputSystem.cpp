@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/InputSettings.h"
+#include "engine/platform/Backend.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/World.h"
 
@@ -242,7 +243,12 @@ bool InputSystem::AnyKeyDown() const {
   return std::any_of(keys.begin(), keys.end(), [this](const Button& b) { return b.downFrame == frame; });
 }
 
-Vector2 InputSystem::MousePosition() const { return cursorLocked ? screenSize * 0.5f : mousePosition; }
+Vector2 InputSystem::MousePosition() const {
+  const Backend* backend = Backend::Current();
+  if (backend && backend->CursorLock() == CursorLockMode::Locked && backend->Width() > 0)
+    return Vector2{static_cast<float>(backend->Width()), static_cast<float>(backend->Height())} * 0.5f;
+  return cursorLocked ? screenSize * 0.5f : mousePosition;
+}
 
 Touch InputSystem::GetTouch(int index) const {
   if (index < 0 || index >= TouchCount()) return {};

@@ -56,7 +56,8 @@ class InputSystem {
   Vector2 MousePosition() const;
   Vector2 MouseDelta() const { return mouseDelta; }
   Vector2 MouseScrollDelta() const { return scroll; }
-  // While locked, the position reads the screen's centre; deltas still arrive.
+  // While locked (here, or by the current backend's cursor lock) the position reads the screen's
+  // centre; deltas still arrive.
   void SetCursorLocked(bool locked) { cursorLocked = locked; }
   bool CursorLocked() const { return cursorLocked; }
   void SetScreenSize(int width, int height);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -128,6 +129,15 @@ TEST_F(InputSystemTest, MouseButtonsPositionDeltaAndWheelAreFrameTotals) {
   input.SetScreenSize(800, 600);
   input.SetCursorLocked(true);
   EXPECT_EQ(Input::MousePosition(), Vector2(400, 300));
+  input.SetCursorLocked(false);
+
+  HeadlessBackend backend;
+  ASSERT_TRUE(backend.Open({}));
+  backend.SetScreenSize(1000, 500);
+  backend.SetCursorLockMode(CursorLockMode::Locked);
+  EXPECT_EQ(Input::MousePosition(), Vector2(500, 250)) << "the backend's cursor lock counts too";
+  backend.SetCursorLockMode(CursorLockMode::None);
+  EXPECT_EQ(Input::MousePosition(), Vector2(13, 21));
 }
 
 std::string Phases() {
