@@ -39,58 +39,17 @@ bool KeyStore::IsReference(std::string_view key, std::int32_t* position) {
   return true;
 }
 
-namespace {
-
-constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
-std::size_t HashOf(std::string_view key) {
-  // FNV-1a: keys are short identifiers.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : key) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  // Final mix so that keys differing only in their last characters spread over the low bits.
-  hash ^= hash >> 33;
-  hash *= 0xff51afd7ed558ccdull;
-  hash ^= hash >> 33;
-  return static_cast<std::size_t>(hash);
-}
-
-}  // namespace
+constexpr std::size_t npos = KeyIndex::npos;
 
 std::size_t KeyStore::Find(std::string_view key) const {
-  if (slots.empty()) return npos;
-  std::size_t mask = slots.size() - 1;
-  for (std::size_t at = HashOf(key) & mask;; at = (at + 1) & mask) {
-    std::uint32_t position = slots[at];
-    if (position == Empty) return npos;
-    if (_keys[position] == key) return position;
-  }
-}
-
-void KeyStore::Rehash(std::size_t slotCount) {
-  slots.assign(slotCount, Empty);
-  std::size_t mask = slotCount - 1;
-  for (std::size_t position = 0; position < _keys.size(); ++position) {
-    std::size_t at = HashOf(_keys[position]) & mask;
-    while (slots[at] != Empty) at = (at + 1) & mask;
-    slots[at] = static_cast<std::uint32_t>(position);
-  }
+  return index.Find(key, [this](std::size_t position) -> std::string_view { return _keys[position]; });
 }
 
 std::size_t KeyStore::Remember(std::string_view key) {
   std::size_t position = _keys.size();
-  if (position >= Empty - 1) throw std::length_error("too many distinct save keys");
+  if (position >= 0xFFFFFFF0u) throw std::length_error("too many distinct save keys");
   _keys.emplace_back(key);
-  if ((position + 1) * 2 > slots.size()) {
-    Rehash(std::max<std::size_t>(64, slots.size() * 2));
-  } else {
-    std::size_t mask = slots.size() - 1;
-    std::size_t at = HashOf(key) & mask;
-    while (slots[at] != Empty) at = (at + 1) & mask;
-    slots[at] = static_cast<std::uint32_t>(position);
-  }
+  index.Insert(position, key, _keys.size(), [this](std::size_t at) -> std::string_view { return _keys[at]; });
   return position;
 }
 
@@ -111,6 +70,18 @@ void KeyStore::Write(BinaryWriter& writer, std::string_view key) {
   char text[16] = {'$'};
   auto end = std::to_chars(text + 1, text + sizeof text, found).ptr;
   writer.WriteString(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+const std::string& KeyStore::Resolve(std::string&& key) {
+  std::int32_t position = 0;
+  if (IsReference(key, &position)) {
+    if (position < 0 || static_cast<std::size_t>(position) >= _keys.size())
+      throw std::out_of_range("save key reference outside the key list");
+    return _keys[static_cast<std::size_t>(position)];
+  }
+  std::size_t found = Find(key);
+  if (found != npos) return _keys[found];
+  return _keys[Remember(key)];
 }
 
 std::string KeyStore::Get(std::string_view key) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/KeyIndex.h"
+
 namespace OVFramework::Core {
 
 class BinaryWriter;
@@ -18,6 +20,8 @@ class KeyStore {
   // Reading: resolves a "$<position>" reference (std::out_of_range for a position outside the list),
   // otherwise records the key on its first occurrence and returns it.
   std::string Get(std::string_view key);
+  // Get without copies; the reference is valid until the next key is added.
+  const std::string& Resolve(std::string&& key);
   // Add, written straight into the binary form.
   void Write(BinaryWriter& writer, std::string_view key);
 
@@ -28,16 +32,11 @@ class KeyStore {
   const std::vector<std::string>& Keys() const { return _keys; }
 
  private:
-  static constexpr std::uint32_t Empty = 0xFFFFFFFFu;
-  // Position of the key in _keys, or npos.
   std::size_t Find(std::string_view key) const;
   std::size_t Remember(std::string_view key);
-  void Rehash(std::size_t slotCount);
 
   std::vector<std::string> _keys;
-  // Open addressing over positions in _keys: every save writes hundreds of keys, and this is the lookup
-  // on that path. The slot count is a power of two, at most half full.
-  std::vector<std::uint32_t> slots;
+  KeyIndex index;
 };
 
 }  // namespace OVFramework::Core

@@ -31,8 +31,7 @@ std::size_t SaveObject::Find(std::string_view key) const {
       if (_items[i].first == key) return i;
     return npos;
   }
-  auto found = index.find(key);
-  return found == index.end() ? npos : found->second;
+  return index.Find(key, [this](std::size_t at) -> std::string_view { return _items[at].first; });
 }
 
 SaveValue* SaveObject::operator[](std::string_view key) const {
@@ -53,11 +52,11 @@ void SaveObject::Set(std::string_view key, std::unique_ptr<SaveValue> value) {
   }
   _items.emplace_back(std::string(key), std::move(value));
   if (_items.size() > IndexThreshold) {
-    if (index.empty()) {
-      for (std::size_t i = 0; i < _items.size(); ++i) index.emplace(_items[i].first, i);
-    } else {
-      index.emplace(_items.back().first, _items.size() - 1);
-    }
+    auto keyAt = [this](std::size_t at) -> std::string_view { return _items[at].first; };
+    if (_items.size() == IndexThreshold + 1)
+      index.Rebuild(_items.size(), keyAt);
+    else
+      index.Insert(_items.size() - 1, key, _items.size(), keyAt);
   }
 }
 
@@ -100,8 +99,9 @@ void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
   // The count is bounded by the bytes left, but a planted one could still ask for a large block up front.
   _items.reserve(_items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096));
   for (std::int32_t i = 0; i < count; ++i) {
-    std::string key = reader.ReadString();
-    if (keys) key = keys->Get(key);
+    std::string read = reader.ReadString();
+    // Resolved before the value is read: the value's own keys may add to the store.
+    std::string key = keys ? keys->Resolve(std::move(read)) : std::move(read);
     auto type = static_cast<SaveValueType>(reader.ReadByte());
     std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
     // An unknown type carries no bytes we could skip; the entry is dropped.

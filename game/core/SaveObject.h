@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "game/core/IBinarizable.h"
+#include "game/core/KeyIndex.h"
 #include "game/core/SaveTag.h"
 #include "game/core/SaveValue.h"
 
@@ -89,18 +89,13 @@ class SaveObject : public SaveValue, public IBinarizable {
   static std::unique_ptr<SaveObject> FromBase64String(std::string_view text);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  static constexpr std::size_t npos = KeyIndex::npos;
   // Most objects hold a handful of keys, for which a scan beats hashing; larger ones get an index.
   static constexpr std::size_t IndexThreshold = 12;
   std::size_t Find(std::string_view key) const;
 
   std::vector<Entry> _items;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index;  // empty below the threshold
+  KeyIndex index;  // empty below the threshold
 };
 
 }  // namespace OVFramework::Core

@@ -120,6 +120,23 @@ TEST(SaveObjectTest, InsertionOrderSurvivesReplacementAndRoundTrip) {
   EXPECT_EQ(copy->Get("missing", &fallback), &fallback);
 }
 
+TEST(SaveObjectTest, LargeObjectsKeepOrderAndLookupsThroughTheirIndex) {
+  SaveObject object;
+  for (int i = 0; i < 300; ++i) object.Set("item_" + std::to_string(i), i);
+  for (int i = 0; i < 300; i += 7) object.Set("item_" + std::to_string(i), -i);  // replaced in place
+  auto copy = RoundTrip(object);
+  ASSERT_EQ(copy->Count(), 300u);
+  int position = 0;
+  for (const auto& [key, value] : *copy) {
+    EXPECT_EQ(key, "item_" + std::to_string(position));
+    EXPECT_EQ(SaveValue::AsInt(value.get()), position % 7 == 0 ? -position : position);
+    ++position;
+  }
+  EXPECT_TRUE(copy->Has("item_299"));
+  EXPECT_FALSE(copy->Has("item_300"));
+  EXPECT_EQ(SaveValue::AsInt((*copy)["item_150"]), 150);
+}
+
 TEST(SaveObjectTest, AbsentValuesAreLeftOutOfTheCount) {
   SaveObject object;
   object.Set("a", 1);
