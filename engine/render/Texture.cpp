@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <fstream>
@@ -49,6 +50,45 @@ bool Texture::LoadFile(const std::filesystem::path& file, std::string& error) {
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return LoadImage(bytes.data(), bytes.size(), error);
+}
+
+namespace {
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+// RGBA rows top first, as image files keep them.
+std::vector<uint8_t> TopFirstRgba(const Texture& t) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(t.Width()) * t.Height() * 4);
+  for (int y = 0; y < t.Height(); ++y)
+    for (int x = 0; x < t.Width(); ++x) {
+      Color32 c = t.GetPixel(x, t.Height() - 1 - y);
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * t.Width() + x) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+    }
+  return rgba;
+}
+}  // namespace
+
+std::vector<uint8_t> Texture::EncodeToPNG() const {
+  std::vector<uint8_t> out;
+  if (width == 0 || height == 0) return out;
+  std::vector<uint8_t> rgba = TopFirstRgba(*this);
+  stbi_write_png_to_func(AppendBytes, &out, width, height, 4, rgba.data(), width * 4);
+  return out;
+}
+
+std::vector<uint8_t> Texture::EncodeToJPG(int quality) const {
+  std::vector<uint8_t> out;
+  if (width == 0 || height == 0) return out;
+  std::vector<uint8_t> rgba = TopFirstRgba(*this);
+  stbi_write_jpg_to_func(AppendBytes, &out, width, height, 4, rgba.data(), std::clamp(quality, 1, 100));
+  return out;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

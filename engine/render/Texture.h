@@ -33,6 +33,10 @@ class Texture : public Asset {
   bool LoadImage(const uint8_t* bytes, size_t size, std::string& error);
   bool LoadFile(const std::filesystem::path& file, std::string& error);
 
+  // The image as a PNG, or a JPEG (quality 1..100, no alpha); empty for an empty texture.
+  std::vector<uint8_t> EncodeToPNG() const;
+  std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
+
   // RGBA32 pixels (empty for Alpha8), bottom row first.
   const std::vector<Color32>& Pixels32() const { return pixels; }
   // Alpha8 bytes (empty for RGBA32), in the layout its writer chose (the font atlas: top row first).

@@ -88,6 +88,29 @@ TEST(RenderAssets, TexturesMaterialsAndComponentsLoadFromFiles) {
   EXPECT_EQ(Font::Default(), w.world->Assets().Load<Font>("Fonts/DejaVuSans")) << "the world's font first";
 }
 
+TEST(RenderAssets, TexturesEncodeToImagesThatDecodeBack) {
+  Texture t(3, 2);
+  t.SetPixel(0, 0, {255, 0, 0, 255});
+  t.SetPixel(2, 1, {0, 0, 255, 100});
+  std::vector<uint8_t> png = t.EncodeToPNG();
+  ASSERT_GT(png.size(), 8u);
+  Texture back;
+  std::string error;
+  ASSERT_TRUE(back.LoadImage(png.data(), png.size(), error)) << error;
+  EXPECT_EQ(back.Width(), 3);
+  EXPECT_EQ(back.GetPixel(0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(back.GetPixel(2, 1), (Color32{0, 0, 255, 100}));
+
+  Texture solid(16, 16);
+  solid.Fill({0, 200, 0, 255});
+  std::vector<uint8_t> jpg = solid.EncodeToJPG(90);
+  ASSERT_TRUE(back.LoadImage(jpg.data(), jpg.size(), error)) << error;
+  Color32 c = back.GetPixel(8, 8);
+  EXPECT_NEAR(c.g, 200, 4);
+  EXPECT_LT(c.r + c.b, 10);
+  EXPECT_TRUE(Texture().EncodeToPNG().empty());
+}
+
 TEST(RenderAssets, BadFilesFailWithAReason) {
   rendertest::TempFolder folder;
   WriteText(folder / "Textures/Broken.png", "not a png");

@@ -54,7 +54,7 @@ struct DriverLeaksIgnored {
 // Renders a red box on the left, a blue sphere on the right and a label in a real window, then checks
 // the screenshot's regions. Skipped where no display can be opened (CI runs it under xvfb-run).
 TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
-  DriverLeaksIgnored ignoreDriverLeaks;
+  [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
   rendertest::TempFolder folder;
   rendertest::HeadlessWorld w;
   w.backend.Close();
