@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "game/model/ModelMath.h"
 
