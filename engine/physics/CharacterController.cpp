@@ -157,7 +157,12 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
   btScalar deepest = 0;
   Penetration(const btCollisionObject* self, const std::function<bool(const Collider&)>& accept)
       : self(self), accept(accept) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  // Bodies do not push the controller: only what rests (static or kinematic) pushes it out.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* tag =
+        static_cast<ObjectTag*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    return tag && !(tag->body && !tag->body->owner->IsKinematic());
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     bool selfFirst = w0->getCollisionObject() == self;

@@ -42,12 +42,15 @@ void Collider::ShapeChanged() {
   if (!proxy) return;
   proxy->shapeDirty = true;
   proxy->placementDirty = true;
+  if (proxy->sim) proxy->sim->movableStale = true;
 }
 
 void Collider::SetIsTrigger(bool value) {
   if (GetKind() == Kind::Controller || value == isTrigger) return;
   isTrigger = value;
-  if (proxy) proxy->placementDirty = true;
+  if (!proxy) return;
+  proxy->placementDirty = true;
+  if (proxy->sim) proxy->sim->movableStale = true;
 }
 
 void Collider::SetSharedMaterial(PhysicMaterial* value) { material = value; }

@@ -2,6 +2,8 @@
 // Bullet side of the physics layer; included by the layer's own sources only.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -181,9 +183,13 @@ class Simulation {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<ColliderProxy*> colliders;
+  // Colliders on objects not marked static: all a query's sync looks at. Rebuilt when stale.
+  std::vector<ColliderProxy*> movable;
+  bool movableStale = true;
   std::vector<BodyProxy*> bodies;
   std::vector<JointProxy*> joints;
-  bool refilter = false;  // the layer matrix changed: re-add everything
+  bool refilter = false;        // the layer matrix changed: re-add everything
+  int placedSinceOptimize = 0;  // many insertions leave the broadphase tree unbalanced
 
   // Contact pairs alive after the last step.
   struct Pair {

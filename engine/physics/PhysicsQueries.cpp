@@ -16,6 +16,62 @@ namespace {
 constexpr float kFarAway = 1e5f;     // stands in for an infinite query distance (m)
 constexpr float kStartSlop = 1e-5f;  // hits closer than this to the start count as starting inside (m)
 
+// Front-to-back walk of a broadphase tree along a ray, skipping boxes beyond `*limit` (which the
+// visitor may shrink as it finds nearer hits). Bullet's own walk visits every box along the ray.
+template <class Visit>
+void WalkRay(const btDbvt& tree, const btVector3& origin, const btVector3& inverse, const float* limit,
+             Visit&& visit) {
+  if (!tree.m_root) return;
+  const float ox = origin.x() * inverse.x(), oy = origin.y() * inverse.y(), oz = origin.z() * inverse.z();
+  const float ix = inverse.x(), iy = inverse.y(), iz = inverse.z();
+  auto enter = [&](const btDbvtNode* n, float& t) {
+    const btVector3& lo = n->volume.Mins();
+    const btVector3& hi = n->volume.Maxs();
+    float x1 = lo.x() * ix - ox, x2 = hi.x() * ix - ox;
+    float y1 = lo.y() * iy - oy, y2 = hi.y() * iy - oy;
+    float z1 = lo.z() * iz - oz, z2 = hi.z() * iz - oz;
+    float tmin = std::max({0.0f, std::min(x1, x2), std::min(y1, y2), std::min(z1, z2)});
+    float tmax = std::min({*limit, std::max(x1, x2), std::max(y1, y2), std::max(z1, z2)});
+    t = tmin;
+    return tmin <= tmax;
+  };
+  struct Entry {
+    const btDbvtNode* node;
+    float t;
+  };
+  Entry stack[128];
+  int top = 0;
+  float t;
+  if (enter(tree.m_root, t)) stack[top++] = {tree.m_root, t};
+  while (top > 0) {
+    Entry e = stack[--top];
+    if (e.t > *limit) continue;
+    if (e.node->isleaf()) {
+      visit(static_cast<const btBroadphaseProxy*>(e.node->data));
+      continue;
+    }
+    Entry near{nullptr, 0}, far{nullptr, 0};
+    for (const btDbvtNode* child : e.node->childs) {
+      float tc;
+      if (!enter(child, tc)) continue;
+      Entry c{child, tc};
+      if (!near.node || tc < near.t) {
+        far = near;
+        near = c;
+      } else {
+        far = c;
+      }
+    }
+    if (top + 2 > 128) {  // pathological depth: fall back to visiting without order
+      if (far.node) stack[top++] = far;
+      if (near.node && top < 128) stack[top++] = near;
+      continue;
+    }
+    if (far.node) stack[top++] = far;
+    if (near.node) stack[top++] = near;
+  }
+}
+
 void Fill(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) {
   hit.point = point;
   hit.normal = normal;
@@ -32,8 +88,10 @@ struct RayGather : btBroadphaseRayCallback {
   int mask;
   QueryTriggerInteraction triggers;
   bool all;
-  RaycastHit nearest;
-  bool found = false;
+  // The nearest so far; filled into a RaycastHit once at the end (finding the body costs).
+  ColliderProxy* nearest = nullptr;
+  float nearestT = 0;
+  Vector3 nearestNormal;
   std::vector<RaycastHit>* hits = nullptr;
 
   RayGather(Simulation& sim, const Vector3& origin, const Vector3& dir, float length, int mask,
@@ -56,20 +114,34 @@ struct RayGather : btBroadphaseRayCallback {
         RaycastHit h;
         Fill(h, *p.owner, origin + dir * t, n, t);
         hits->push_back(h);
-      } else if (t < best || !found) {
+      } else if (!nearest || t < nearestT ||
+                 (t == nearestT && p.owner->InstanceId() < nearest->owner->InstanceId())) {
         best = t;
-        Fill(nearest, *p.owner, origin + dir * t, n, t);
-        found = true;
+        nearest = &p;
+        nearestT = t;
+        nearestNormal = n;
       }
     });
     return true;
   }
+
+  bool Result(RaycastHit* hit) const {
+    if (!nearest) return false;
+    if (hit) Fill(*hit, *nearest->owner, origin + dir * nearestT, nearestNormal, nearestT);
+    return true;
+  }
 };
 
-struct SweepGather : btCollisionWorld::ConvexResultCallback {
+// Sweeps a convex shape against each collider's own shape and pose. GJK casts without a
+// penetration solver: shapes that already overlap deeply are passed through (queries skip them
+// anyway, and the controller pushes itself out before it moves).
+struct SweepGather : btBroadphaseRayCallback {
+  const btConvexShape& shape;
+  btTransform from, to;
   const std::function<bool(const Collider&)>& accept;
   float length;
   bool all;
+  float startSlop;
   struct Hit {
     Collider* collider;
     float fraction;
@@ -79,32 +151,51 @@ struct SweepGather : btCollisionWorld::ConvexResultCallback {
   Hit nearest{};
   bool found = false;
 
-  float startSlop;
+  SweepGather(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+              const std::function<bool(const Collider&)>& accept, float length, bool all, float startSlop)
+      : shape(shape), from(from), to(to), accept(accept), length(length), all(all), startSlop(startSlop) {
+    btVector3 d = (to.getOrigin() - from.getOrigin()).normalized();
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+    for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0;
+    m_lambda_max = d.dot(to.getOrigin() - from.getOrigin());
+  }
 
-  SweepGather(const std::function<bool(const Collider&)>& accept, float length, bool all, float startSlop)
-      : accept(accept), length(length), all(all), startSlop(startSlop) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](ColliderProxy& p) {
+      if (p.shape && accept(*p.owner)) Test(p);
+    });
+    return true;
+  }
 
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
-
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = ColliderOf(r.m_hitCollisionObject, index);
-    if (!c || !accept(*c)) return m_closestHitFraction;
-    if (r.m_hitFraction * length < startSlop) return m_closestHitFraction;  // started inside or touching
-    btVector3 n = normalInWorldSpace
-                      ? r.m_hitNormalLocal
-                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    Hit h{c, r.m_hitFraction, FromBt(r.m_hitPointLocal), FromBt(n.normalized())};
-    if (all) {
-      hits.push_back(h);
-      return m_closestHitFraction;
+  void Test(ColliderProxy& p) {
+    Hit h{p.owner, 1, {}, {}};
+    if (p.shape->isConvex()) {
+      btVoronoiSimplexSolver simplex;
+      btGjkConvexCast cast(&shape, static_cast<const btConvexShape*>(p.shape.get()), &simplex);
+      btConvexCast::CastResult r;
+      if (!cast.calcTimeOfImpact(from, to, p.frame, p.frame, r) || r.m_normal.length2() < 1e-8f) return;
+      h.fraction = r.m_fraction;
+      h.point = FromBt(r.m_hitPoint);
+      h.normal = FromBt(r.m_normal.normalized());
+    } else {
+      btCollisionObject temp;
+      temp.setCollisionShape(p.shape.get());
+      temp.setWorldTransform(p.frame);
+      btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+      btCollisionWorld::objectQuerySingle(&shape, from, to, &temp, p.shape.get(), p.frame, cb, 0);
+      if (!cb.hasHit()) return;
+      h.fraction = cb.m_closestHitFraction;
+      h.point = FromBt(cb.m_hitPointWorld);
+      h.normal = FromBt(cb.m_hitNormalWorld.normalized());
     }
-    if (!found || h.fraction < nearest.fraction) {
+    if (h.fraction * length < startSlop) return;  // started inside or touching
+    if (all)
+      hits.push_back(h);
+    else if (!found || h.fraction < nearest.fraction ||
+             (h.fraction == nearest.fraction && h.collider->InstanceId() < nearest.collider->InstanceId())) {
       nearest = h;
       found = true;
     }
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
   }
 };
 
@@ -135,8 +226,11 @@ std::vector<RaycastHit> Sweep(Simulation& sim, const btConvexShape& shape, const
   if (!(length > 0)) return out;
   btTransform to = from;
   to.setOrigin(from.getOrigin() + ToBt(dir * length));
-  SweepGather gather(accept, length, all, startSlop);
-  sim.dynamics->convexSweepTest(&shape, from, to, gather);
+  SweepGather gather(shape, from, to, accept, length, all, startSlop);
+  btVector3 lo, hi;
+  btTransform rotation(from.getBasis());
+  shape.getAabb(rotation, lo, hi);
+  sim.broadphase->rayTest(from.getOrigin(), to.getOrigin(), gather, lo, hi);
   auto emit = [&](const SweepGather::Hit& h) {
     RaycastHit hit;
     Fill(hit, *h.collider, h.point, h.normal, h.fraction * length);
@@ -168,9 +262,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   sim->Sync(false);
   float length = std::min(maxDistance, kFarAway);
   RayGather gather(*sim, origin, dir, length, layerMask, triggers, false);
-  sim->broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), gather);
-  if (gather.found && hit) *hit = gather.nearest;
-  return gather.found;
+  btVector3 from = ToBt(origin);
+  for (const btDbvt& tree : sim->broadphase->m_sets)
+    WalkRay(tree, from, gather.m_rayDirectionInverse, &gather.best,
+            [&](const btBroadphaseProxy* p) { gather.process(p); });
+  return gather.Result(hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,

@@ -179,6 +179,7 @@ void Simulation::AddCollider(ColliderProxy& proxy) {
   proxy.slot = colliders.size();
   colliders.push_back(&proxy);
   proxy.placementDirty = true;
+  movableStale = true;
 }
 
 void Simulation::RemoveCollider(ColliderProxy& proxy) {
@@ -192,6 +193,7 @@ void Simulation::RemoveCollider(ColliderProxy& proxy) {
   }
   proxy.sim = nullptr;
   proxy.placementDirty = true;
+  movableStale = true;
   EndPairsOf(*proxy.owner);
 }
 
@@ -202,6 +204,7 @@ void Simulation::AddBody(BodyProxy& proxy) {
   proxy.compoundDirty = true;
   bodies.push_back(&proxy);
   // Colliders that were static until now join the body.
+  movableStale = true;
   for (ColliderProxy* c : colliders)
     if (FindBody(*c->owner) == proxy.owner) c->placementDirty = true;
 }
@@ -216,6 +219,7 @@ void Simulation::RemoveBody(BodyProxy& proxy) {
     c->placementDirty = true;
   }
   proxy.children.clear();
+  movableStale = true;
   for (ColliderProxy* c : colliders)
     if (c->follows == &proxy) {
       Unplace(*c);
@@ -286,6 +290,7 @@ void Simulation::Place(ColliderProxy& proxy) {
   o.setUserPointer(&proxy.tag);
   proxy.follows = body;
   dynamics->addCollisionObject(&o);
+  ++placedSinceOptimize;
 }
 
 void Simulation::Unplace(ColliderProxy& proxy) {
@@ -436,6 +441,7 @@ void Simulation::TeleportBody(BodyProxy& proxy) {
 
 void Simulation::ReAddAll() {
   refilter = false;
+  movableStale = true;
   for (ColliderProxy* c : colliders) c->placementDirty = true;
   for (BodyProxy* b : bodies)
     if (b->inWorld) {
@@ -448,8 +454,16 @@ void Simulation::Sync(bool everything) {
   if (refilter) ReAddAll();
   for (BodyProxy* b : bodies)
     if (b->inWorld && !b->owner->gameObject().ActiveInHierarchy()) RemoveBodyFromWorld(*b);
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderProxy& p = *colliders[i];
+  if (!everything && movableStale) {
+    movable.clear();
+    for (ColliderProxy* c : colliders)
+      if (!c->isStatic || c->placementDirty) movable.push_back(c);
+    movableStale = false;
+  }
+  // Index walk: placing a collider can add others (a body's colliders) to the lists.
+  std::vector<ColliderProxy*>& list = everything ? colliders : movable;
+  for (size_t i = 0; i < list.size(); ++i) {
+    ColliderProxy& p = *list[i];
     if (!everything && p.isStatic && !p.placementDirty) continue;
     Collider& c = *p.owner;
     GameObject& go = c.gameObject();
@@ -466,8 +480,10 @@ void Simulation::Sync(bool everything) {
       p.placementDirty = true;
     }
     if (p.placementDirty) {
+      bool wasStatic = p.isStatic;
       Unplace(p);
       Place(p);
+      if (p.isStatic != wasStatic) movableStale = true;
       continue;
     }
     p.seenVersion = version;
@@ -503,6 +519,10 @@ void Simulation::Sync(bool everything) {
   }
   for (JointProxy* j : joints)
     if (j->dirty) BuildJoint(*j);
+  if (placedSinceOptimize > 32) {
+    broadphase->optimize();
+    placedSinceOptimize = 0;
+  }
 }
 
 void Simulation::Step(float seconds) {
