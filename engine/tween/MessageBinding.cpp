@@ -5,21 +5,21 @@
 
 namespace engine {
 
-int MessageBinding::Invoke() const {
+int MessageBinding::Invoke(const MessageArg& value) const {
   GameObject* object = target.get();
   if (!object || message.empty()) {
     if (!message.empty()) Log::Warning("Handler '{}' has no target", message);
     return 0;
   }
-  MessageArg arg;
+  MessageArg arg = value;
   if (!argument.empty()) arg = argument;
   return object->SendMessage(message, arg);
 }
 
-void MessageBinding::InvokeAll(const std::vector<MessageBinding>& bindings) {
+void MessageBinding::InvokeAll(const std::vector<MessageBinding>& bindings, const MessageArg& value) {
   // Copy: a handler may destroy the owner of the list.
   auto copy = bindings;
-  for (auto& b : copy) b.Invoke();
+  for (auto& b : copy) b.Invoke(value);
 }
 
 }  // namespace engine

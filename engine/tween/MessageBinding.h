@@ -22,9 +22,10 @@ struct MessageBinding {
     v("argument", argument);
   }
 
-  // Returns how many components received it.
-  int Invoke() const;
-  static void InvokeAll(const std::vector<MessageBinding>& bindings);
+  // Returns how many components received it. `value` is sent when the binding has no argument of
+  // its own (a toggle's state, a slider's value).
+  int Invoke(const MessageArg& value = {}) const;
+  static void InvokeAll(const std::vector<MessageBinding>& bindings, const MessageArg& value = {});
 };
 
 }  // namespace engine
