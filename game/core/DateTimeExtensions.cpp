@@ -4,7 +4,6 @@
 
 namespace OVFramework::Utilities::DateTimeExtensions {
 
-using OVFramework::Core::DateTimeKind;
 using OVFramework::Core::TimeSpan;
 
 std::int64_t ToMillis(const DateTime& date) {

@@ -44,7 +44,7 @@ DateTime NtpClock::TransmitTime(std::span<const std::uint8_t, 48> answer) {
 
 void NtpClock::Sync() {
   ready.store(false, std::memory_order_release);
-  AcquireServer([this](std::optional<std::string> address) { Exchange(address); });
+  AcquireServer([this](const std::optional<std::string>& address) { Exchange(address); });
 }
 
 void NtpClock::AcquireServer(std::function<void(std::optional<std::string>)> complete) {

@@ -28,7 +28,7 @@ class SaveDocument {
   static constexpr std::size_t HeaderSize = 9;
   // Larger files are not read at all: no save comes near this, and reading one whole would be the
   // simplest way for a planted file to exhaust memory.
-  static constexpr std::uintmax_t MaxFileSize = 64u * 1024 * 1024;
+  static constexpr std::uintmax_t MaxFileSize = 64ull * 1024 * 1024;
 
   SaveDocument();
   explicit SaveDocument(int version);

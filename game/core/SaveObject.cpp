@@ -99,9 +99,9 @@ void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
   // The count is bounded by the bytes left, but a planted one could still ask for a large block up front.
   _items.reserve(_items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096));
   for (std::int32_t i = 0; i < count; ++i) {
-    std::string read = reader.ReadString();
+    std::string key = reader.ReadString();
     // Resolved before the value is read: the value's own keys may add to the store.
-    std::string key = keys ? keys->Resolve(std::move(read)) : std::move(read);
+    if (keys) key = keys->Resolve(std::move(key));
     auto type = static_cast<SaveValueType>(reader.ReadByte());
     std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
     // An unknown type carries no bytes we could skip; the entry is dropped.

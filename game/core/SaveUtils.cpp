@@ -90,8 +90,8 @@ engine::Vector3 SaveUtils::LoadVector3(const SaveValue* value) {
     engine::Log::Warning("Saved vector has fewer than three items; using zero");
     return engine::Vector3::zero;
   }
-  return engine::Vector3(SaveValue::AsFloat((*array)[0]), SaveValue::AsFloat((*array)[1]),
-                         SaveValue::AsFloat((*array)[2]));
+  return engine::Vector3{SaveValue::AsFloat((*array)[0]), SaveValue::AsFloat((*array)[1]),
+                         SaveValue::AsFloat((*array)[2])};
 }
 
 void SaveUtils::WarnUnknownEnumName(std::string_view name) {

@@ -97,7 +97,7 @@ TEST_F(BuildInfoTest, RevisionIsShownWhileChangesCompareTheRawBuildNumber) {
 }
 
 TEST_F(BuildInfoTest, AMissingOrBrokenResourceAnswersEmptyText) {
-  for (std::string content : {std::string(), std::string("not build info")}) {
+  for (const std::string& content : {std::string(), std::string("not build info")}) {
     engine::LogCapture log;
     auto world = MakeWorld(content);
     EXPECT_EQ(BuildInfo::Data(), nullptr);

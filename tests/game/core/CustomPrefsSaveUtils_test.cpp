@@ -115,7 +115,7 @@ TEST(SaveUtilsTest, DatesRoundTripAsSevenNumbers) {
 TEST(SaveUtilsTest, UnreadableDatesGiveTheDefault) {
   engine::LogCapture log;
   const DateTime fallback(2020, 5, 5, 0, 0, 0, 0, DateTimeKind::Utc);
-  auto dateArray = [](std::vector<double> parts) {
+  auto dateArray = [](const std::vector<double>& parts) {
     auto array = std::make_unique<SaveArray>();
     for (double p : parts) array->Add(p);
     return array;

@@ -81,7 +81,7 @@ std::vector<std::uint8_t> ReferenceRc4(std::span<const std::uint8_t> key, std::v
   return data;
 }
 
-std::vector<std::uint8_t> FileFromPayload(std::vector<std::uint8_t> payload,
+std::vector<std::uint8_t> FileFromPayload(const std::vector<std::uint8_t>& payload,
                                           std::span<const std::uint8_t> key, int flag) {
   std::vector<std::uint8_t> stored = flag == 1 ? ReferenceRc4(key, payload) : payload;
   std::uint32_t mask =

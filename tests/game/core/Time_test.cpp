@@ -133,9 +133,9 @@ class FakeTransport : public Ntp::INtpTransport {
 
 std::array<std::uint8_t, 48> Answer(std::uint32_t seconds, std::uint32_t fraction) {
   std::array<std::uint8_t, 48> a{};
-  for (int i = 0; i < 4; ++i) {
-    a[static_cast<std::size_t>(40 + i)] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-    a[static_cast<std::size_t>(44 + i)] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i) {
+    a[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+    a[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
   }
   return a;
 }
