@@ -96,10 +96,11 @@ struct Crowd {
     // Let the bodies land and pile up, so the step sees resting contacts as well as falls.
     for (int i = 0; i < 60; ++i) Physics::Of(world).Step(0.02f);
   }
-  // Keeps a steady share of bodies in flight.
+  // Keeps a steady share of bodies in flight: ones that came to rest hop again.
   void Relaunch(int i) {
-    std::uniform_real_distribution<float> kick(-4, 4);
-    bodies[static_cast<size_t>(i) % bodies.size()]->SetVelocity({kick(rng), 6, kick(rng)});
+    std::uniform_real_distribution<float> kick(-3, 3);
+    Rigidbody* rb = bodies[static_cast<size_t>(i) % bodies.size()];
+    if (rb->Velocity().Magnitude() < 0.5f) rb->SetVelocity({kick(rng), 4, kick(rng)});
   }
   void MoveControllers(int frame) {
     for (size_t i = 0; i < controllers.size(); ++i) {
@@ -123,6 +124,9 @@ void BM_StepWith200BodiesAnd30Controllers(benchmark::State& state) {
   }
   state.counters["bodies"] = static_cast<double>(physics.BodyCount());
   state.counters["pairs"] = static_cast<double>(physics.ContactPairCount());
+  int flying = 0;
+  for (auto* b : crowd.bodies) flying += b->Velocity().Magnitude() > 0.5f ? 1 : 0;
+  state.counters["moving"] = flying;
 }
 BENCHMARK(BM_StepWith200BodiesAnd30Controllers)->Unit(benchmark::kMillisecond);
 
