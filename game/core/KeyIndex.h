@@ -37,7 +37,7 @@ class KeyIndex {
   // Indexes the first `count` keys of the list.
   template <class KeyAt>
   void Rebuild(std::size_t count, const KeyAt& keyAt) {
-    std::size_t size = 16;
+    std::size_t size = 64;  // fewer rebuilds while a store fills up
     while (size < count * 2) size *= 2;
     slots.assign(size, Empty);
     for (std::size_t position = 0; position < count; ++position) Place(position, keyAt(position));
