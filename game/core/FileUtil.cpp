@@ -39,6 +39,19 @@ bool FileUtil::SaveTo(std::span<const std::uint8_t> bytes, const fs::path& file)
   return true;
 }
 
+bool FileUtil::SaveTo(const engine::Texture* image, const fs::path& file) {
+  if (!image || file.empty()) {
+    engine::Log::Info("FileUtil.SaveTo: no image or no file name");
+    return false;
+  }
+  std::vector<std::uint8_t> bytes = IsJpegName(file.string()) ? image->EncodeToJPG() : image->EncodeToPNG();
+  if (bytes.empty()) {
+    engine::Log::Error("Save file exception: {}", "the image could not be encoded");
+    return false;
+  }
+  return SaveTo(bytes, file);
+}
+
 std::string FileUtil::GetFileExtension(std::string_view file) {
   std::size_t slash = file.find_last_of('/');
   std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);

@@ -21,6 +21,9 @@ class FileUtil {
   // Creates the folder when missing and replaces the file's content. Failures, and files outside the
   // persistent data folder, are logged as "Save file exception:" and leave nothing written.
   static bool SaveTo(std::span<const std::uint8_t> bytes, const std::filesystem::path& file);
+  // Encodes the image as JPEG when the name ends in "jpg" (any case), else as PNG, and saves it. Without an
+  // image or a name it only logs that the arguments are wrong.
+  static bool SaveTo(const engine::Texture* image, const std::filesystem::path& file);
   // The text after the last "." of the file name; empty for an empty name or one without a dot.
   static std::string GetFileExtension(std::string_view file);
   // The last component of the path.

@@ -162,6 +162,14 @@ TEST_F(FilesTest, ImagesDecodeFromTheCache) {
   EXPECT_EQ(texture->Width(), 1);
   EXPECT_EQ(texture->GetPixel(0, 0).r, 255);
   EXPECT_TRUE(log.Contains(",texture size:(1,1)"));
+  // Saving picks the codec by extension: JPEG only for "jpg" in any case.
+  for (const char* name : {"a.png", "b.JPG", "c.jpeg"}) {
+    ASSERT_TRUE(FileUtil::SaveTo(texture.get(), temp / "cp" / name)) << name;
+    auto saved = *FileUtil::GetBinary(temp / "cp" / name);
+    bool jpeg = saved.size() > 2 && saved[0] == 0xFF && saved[1] == 0xD8;
+    EXPECT_EQ(jpeg, std::string(name) == "b.JPG") << name;
+  }
+  EXPECT_FALSE(FileUtil::SaveTo(static_cast<const engine::Texture*>(nullptr), temp / "cp/x.png"));
   ASSERT_TRUE(FileUtil::SaveTo(test::Bytes({1, 2, 3}), file));
   EXPECT_EQ(FileUtil::GetTexture(file), nullptr);
   EXPECT_EQ(FileUtil::GetTexture(temp / "none.png"), nullptr);
