@@ -9,10 +9,9 @@
 #include "engine/scene/FieldJson.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
-
-class Scrollbar;
 
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
