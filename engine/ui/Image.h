@@ -53,7 +53,7 @@ class Image : public Graphic {
   void Fields(V& v) {
     Graphic::Fields(v);
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type);  // "type" names the component in layouts
     v("preserveAspect", preserveAspect);
     v("fillCenter", fillCenter);
     v("fillMethod", fillMethod);
