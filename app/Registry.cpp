@@ -22,6 +22,9 @@
 #if VARDOSK_HAS_engine_tween
 #include "engine/tween/TweenRegistration.h"
 #endif
+#if VARDOSK_HAS_game_model
+#include "game/model/ModelTypes.h"
+#endif
 
 namespace app {
 
@@ -48,6 +51,9 @@ void RegisterAllTypes() {
 #endif
 #if VARDOSK_HAS_engine_tween
     engine::RegisterTweenTypes();
+#endif
+#if VARDOSK_HAS_game_model
+    OVFramework::Framework::RegisterModelTypes();
 #endif
     return true;
   }();
