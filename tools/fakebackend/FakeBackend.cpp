@@ -185,7 +185,8 @@ bool FakeBackend::Start(std::chrono::milliseconds lifetime) {
   next->http.new_task_queue = [] { return new httplib::ThreadPool(8); };
   next->http.set_read_timeout(2, 0);
   next->http.set_write_timeout(2, 0);
-  next->http.set_keep_alive_timeout(1);
+  // One request per connection: no idle keep-alive connection can hold Stop() up.
+  next->http.set_keep_alive_max_count(1);
   next->http.set_payload_max_length(8u << 20);
   next->http.Post(R"(/Client/([A-Za-z]+))",
                   [this](const httplib::Request& request, httplib::Response& response) {
