@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   app::RegisterAllTypes();
   engine::WorldOptions worldOptions;
   worldOptions.assets = assets;
+  // Files the build writes (build information) sit beside the build, over the shipped ones.
+  if (options->assets.empty() && std::filesystem::is_directory(VARDOSK_GENERATED_ASSETS, ec))
+    worldOptions.extraAssets.push_back(VARDOSK_GENERATED_ASSETS);
   // Headless runs step exactly 1/60 s a frame; a window plays in real time.
   if (!options->headless) worldOptions.clock = std::make_unique<engine::SteadyClock>();
   engine::World world(std::move(worldOptions));

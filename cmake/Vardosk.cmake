@@ -31,7 +31,8 @@ function(vardosk_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE VARDOSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE VARDOSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VARDOSK_GENERATED_ASSETS="${CMAKE_BINARY_DIR}/generated-assets")
   vardosk_warnings(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -100,7 +100,7 @@ bool WriteAllImpl(const fs::path& path, const char* data, std::size_t size) {
 
 // fsync on the folder makes the rename itself durable. Filesystems that cannot sync a folder say so with
 // EINVAL; there is nothing more to do on those.
-int SyncFolder(const fs::path& folder) {
+int SyncFolderErrno(const fs::path& folder) {
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return errno;
   if (::fsync(dir.Get()) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
@@ -137,7 +137,7 @@ bool WriteAtomicImpl(const fs::path& path, const char* data, std::size_t size) {
     return false;
   }
   fs::path folder = path.parent_path();
-  error = SyncFolder(folder.empty() ? fs::path(".") : folder);
+  error = SyncFolderErrno(folder.empty() ? fs::path(".") : folder);
   if (error != 0) {
     Log::Error("Wrote {} but could not sync its folder: {}; the new contents may not survive a power cut",
                path.string(), ErrnoText(error));
@@ -184,6 +184,46 @@ bool WriteAll(const fs::path& path, std::string_view bytes) {
 
 bool WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
   return WriteAllImpl(path, AsChars(bytes), bytes.size());
+}
+
+bool WriteDurableImpl(const fs::path& path, const char* data, std::size_t size) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!file.Valid()) {
+    Log::Error("Could not write {}: {}", path.string(), ErrnoText(errno));
+    return false;
+  }
+  const char* step = "write";
+  int error = WriteFully(file.Get(), data, size);
+  if (error == 0) {
+    step = "sync";
+    if (::fsync(file.Get()) != 0) error = errno;
+  }
+  if (error == 0) {
+    step = "close";
+    if (file.Close() != 0) error = errno;
+  }
+  if (error != 0) {
+    Log::Error("Could not write {}: {} failed: {}", path.string(), step, ErrnoText(error));
+    return false;
+  }
+  return true;
+}
+
+bool WriteDurable(const fs::path& path, std::string_view bytes) {
+  return WriteDurableImpl(path, bytes.data(), bytes.size());
+}
+
+bool WriteDurable(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  return WriteDurableImpl(path, AsChars(bytes), bytes.size());
+}
+
+bool SyncFolder(const fs::path& folder) {
+  int error = SyncFolderErrno(folder.empty() ? fs::path(".") : folder);
+  if (error != 0) {
+    Log::Error("Could not sync folder {}: {}", folder.string(), ErrnoText(error));
+    return false;
+  }
+  return true;
 }
 
 bool WriteAtomic(const fs::path& path, std::string_view bytes) {

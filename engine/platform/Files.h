@@ -29,6 +29,13 @@ bool WriteAll(const std::filesystem::path& path, std::span<const std::uint8_t> b
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Creates or truncates the file, writes the bytes and flushes them to disk before returning (no
+// rename). For callers that rotate files themselves and then call SyncFolder.
+bool WriteDurable(const std::filesystem::path& path, std::string_view bytes);
+bool WriteDurable(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Flushes a folder's entries (renames and new files in it) to disk.
+bool SyncFolder(const std::filesystem::path& folder);
+
 // Removes a file or an empty folder (never recursive). True when nothing is left at the path, including
 // when nothing was there.
 bool Delete(const std::filesystem::path& path);

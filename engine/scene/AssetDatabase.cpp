@@ -133,25 +133,42 @@ AssetDatabase::AssetDatabase(World& world, fs::path rootFolder) : world(world), 
 
 AssetDatabase::~AssetDatabase() = default;
 
+void AssetDatabase::AddRoot(fs::path folder) {
+  extraRoots.push_back(std::move(folder));
+  Rescan();
+}
+
 void AssetDatabase::Rescan() {
   byName.clear();
-  if (root.empty()) return;
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) {
-    Log::Error("Assets folder '{}' does not exist", root.string());
-    return;
+  rootOf.clear();
+  std::vector<fs::path> all;
+  if (!root.empty()) all.push_back(root);
+  all.insert(all.end(), extraRoots.begin(), extraRoots.end());
+  for (const fs::path& r : all) {
+    std::error_code ec;
+    if (!fs::is_directory(r, ec)) {
+      Log::Error("Assets folder '{}' does not exist", r.string());
+      continue;
+    }
+    // Files of later roots come after those of earlier ones under the same name.
+    std::map<std::string, std::vector<fs::path>> found;
+    for (auto it = fs::recursive_directory_iterator(r, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file()) continue;
+      fs::path rel = fs::relative(it->path(), r, ec);
+      std::string ext = rel.extension().string();
+      if (ext.empty()) continue;
+      std::string name = (rel.parent_path() / rel.stem()).generic_string();
+      found[name].push_back(it->path());
+      rootOf[it->path().string()] = r;
+    }
+    for (auto& [name, files] : found) {
+      std::sort(files.begin(), files.end());
+      auto& list = byName[name];
+      list.insert(list.end(), files.begin(), files.end());
+    }
   }
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (ec) break;
-    if (!it->is_regular_file()) continue;
-    fs::path rel = fs::relative(it->path(), root, ec);
-    std::string ext = rel.extension().string();
-    if (ext.empty()) continue;
-    std::string name = (rel.parent_path() / rel.stem()).generic_string();
-    byName[name].push_back(it->path());
-  }
-  for (auto& [name, files] : byName) std::sort(files.begin(), files.end());
 }
 
 bool AssetDatabase::Exists(std::string_view name) const { return byName.count(std::string(name)) > 0; }
@@ -195,7 +212,8 @@ Asset* AssetDatabase::LoadFile(const fs::path& file, std::string& error) {
     Log::Error("Asset load failed: {}", error);
     return nullptr;
   }
-  fs::path rel = fs::relative(file, root);
+  auto r = rootOf.find(key);
+  fs::path rel = fs::relative(file, r != rootOf.end() ? r->second : root);
   asset->SetAssetPath((rel.parent_path() / rel.stem()).generic_string());
   Asset* raw = asset.get();
   loaded.emplace(key, std::move(asset));

@@ -30,6 +30,9 @@ class AssetDatabase {
   ~AssetDatabase();
 
   const std::filesystem::path& Root() const { return root; }
+  // Another folder of assets laid over the first (files the build generates); names are paths under
+  // each folder, and the main folder's files come first.
+  void AddRoot(std::filesystem::path folder);
   World& GetWorld() const { return world; }
 
   // Registers a loader for a file extension (".png"); later registrations replace earlier ones.
@@ -59,6 +62,8 @@ class AssetDatabase {
 
   World& world;
   std::filesystem::path root;
+  std::vector<std::filesystem::path> extraRoots;
+  std::map<std::string, std::filesystem::path> rootOf;  // file → the folder it was found in
   std::map<std::string, std::vector<std::filesystem::path>> byName;
   std::unordered_map<std::string, std::unique_ptr<Asset>> loaded;  // by file path
   std::set<std::string> failedFiles;

@@ -27,6 +27,7 @@ World::World(WorldOptions options)
     if (std::filesystem::exists(settings / "Tags.json")) layers.LoadTags(settings / "Tags.json");
   }
   assets = std::make_unique<AssetDatabase>(*this, options.assets);
+  for (auto& extra : options.extraAssets) assets->AddRoot(extra);
   RegisterSceneTypes();
   sceneManager = std::make_unique<SceneManager>(*this);
   scenes.push_back(std::make_unique<Scene>(*this, "DontDestroyOnLoad", "", -1));

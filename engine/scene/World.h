@@ -40,9 +40,10 @@ enum class FramePhase {
 };
 
 struct WorldOptions {
-  std::filesystem::path assets;  // the assets folder; empty: no asset database files
-  std::unique_ptr<Clock> clock;  // default: a stepped clock of 1/60 s
-  bool loadSettings = true;      // read Settings/Layers.json and Tags.json when present
+  std::filesystem::path assets;                    // the assets folder; empty: no asset database files
+  std::vector<std::filesystem::path> extraAssets;  // laid over it (assets the build generates)
+  std::unique_ptr<Clock> clock;                    // default: a stepped clock of 1/60 s
+  bool loadSettings = true;                        // read Settings/Layers.json and Tags.json when present
 };
 
 class World {

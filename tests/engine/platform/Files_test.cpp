@@ -67,6 +67,17 @@ TEST_F(FilesTest, WriteAllIntoMissingFolderFails) {
   EXPECT_FALSE(fs::exists(temp / "no"));
 }
 
+TEST_F(FilesTest, WriteDurableReplacesInPlaceAndFolderSyncReportsFailure) {
+  fs::path file = temp.Path() / "save.bin";
+  ASSERT_TRUE(Files::WriteDurable(file, std::string_view("first")));
+  ASSERT_TRUE(Files::WriteDurable(file, std::string_view("2nd")));
+  EXPECT_EQ(Files::ReadAll(file).value_or(""), "2nd");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "no temporary file";
+  EXPECT_TRUE(Files::SyncFolder(temp.Path()));
+  EXPECT_FALSE(Files::WriteDurable(temp.Path() / "missing" / "x", std::string_view("x")));
+  EXPECT_FALSE(Files::SyncFolder(temp.Path() / "missing"));
+}
+
 TEST_F(FilesTest, WriteAtomicReplacesAndLeavesNoTemp) {
   const fs::path target = temp / "save.json";
   ASSERT_TRUE(Files::WriteAll(target, "old contents that are longer"));

@@ -234,3 +234,24 @@ TEST_F(LoadingTest, AFailedAsyncLoadIsDoneWithAnErrorAndLaterLoadsRunInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadingTest, AnOverlayFolderAddsAssetsAfterTheMainOnes) {
+  fs::path overlay = root.string() + "-overlay";
+  fs::create_directories(overlay / "Resources");
+  std::ofstream(overlay / "Resources" / "Generated.txt") << "made by the build";
+  std::ofstream(overlay / "Resources" / "Rifle.txt") << "shadowed";
+  WorldOptions o;
+  o.assets = root;
+  o.extraAssets = {overlay};
+  World world(std::move(o));
+  auto* text = Resources::Load<TextAsset>("Generated");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text(), "made by the build");
+  EXPECT_EQ(text->AssetPath(), "Resources/Generated");
+  EXPECT_NE(Resources::Load<WeaponConfig>("Rifle"), nullptr) << "the main folder's file still loads";
+  fs::remove_all(overlay);
+}
+
+}  // namespace
