@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Resources.h"
@@ -69,7 +71,10 @@ class LayoutFileTest : public ::testing::Test {
 };
 
 TEST_F(LayoutFileTest, LoadedLayoutBindsHandlersByNameAndPlaysItsTweens) {
-  World world(WorldOptions{root, nullptr, false});
+  WorldOptions options;
+  options.assets = root;
+  options.loadSettings = false;
+  World world(std::move(options));
   auto* prefab = Resources::Load<GameObject>("Menu");
   ASSERT_NE(prefab, nullptr) << world.Assets().LastError();
   GameObject* menu = Instantiate(*prefab);
