@@ -13,6 +13,7 @@ Transform::Transform() = default;
 Transform::~Transform() = default;
 
 void Transform::Invalidate() {
+  ++poseEpoch;
   worldDirty = true;
   hasChanged = true;
   ++poseVersion;

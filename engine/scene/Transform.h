@@ -91,6 +91,9 @@ class Transform : public Component {
   void SetHasChanged(bool value) { hasChanged = value; }
   // Raised counter of pose changes, for consumers that cannot clear the shared flag.
   uint64_t PoseVersion() const { return poseVersion; }
+  // Raised by every pose change of any transform in the process: a consumer that saw the same
+  // value last time knows nothing moved anywhere.
+  static uint64_t PoseEpoch() { return poseEpoch; }
 
   template <class V>
   void Fields(V&) {}
@@ -117,6 +120,7 @@ class Transform : public Component {
   mutable bool worldDirty = true;
   bool hasChanged = true;
   uint64_t poseVersion = 0;
+  static inline uint64_t poseEpoch = 0;  // main thread only
 };
 
 }  // namespace engine
