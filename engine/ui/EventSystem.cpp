@@ -20,7 +20,7 @@ namespace {
 std::vector<EventSystem*> gSystems;
 
 // The letter X (the key table's own macro parameter shadows the name).
-constexpr KeyCode kKeyX = static_cast<KeyCode>(static_cast<int>(KeyCode::W) + 1);
+constexpr KeyCode kKeyX = KeyCode::X;
 
 constexpr float kDoubleClickSeconds = 0.3f;
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-constexpr KeyCode kKeyX = static_cast<KeyCode>(static_cast<int>(KeyCode::W) + 1);
+constexpr KeyCode kKeyX = KeyCode::X;
 
 bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }

@@ -29,6 +29,7 @@ TEST(SdlInput, KeysMapByScancodeAndRepeatsAreDropped) {
   const Case cases[] = {
       {SDL_SCANCODE_A, KeyCode::A},
       {SDL_SCANCODE_Z, KeyCode::Z},
+      {SDL_SCANCODE_X, KeyCode::X},
       {SDL_SCANCODE_1, KeyCode::Alpha1},
       {SDL_SCANCODE_0, KeyCode::Alpha0},
       {SDL_SCANCODE_F12, KeyCode::F12},
