@@ -21,6 +21,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/FieldCopy.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Messages.h"
 
 namespace engine {
 
@@ -184,6 +185,20 @@ bool ReadJson(const nlohmann::json& j, T& out, LoadContext& ctx, const std::stri
     return ReadColor(j, out, ctx, field);
   } else if constexpr (std::is_same_v<T, LayerMask>) {
     return ReadLayerMask(j, out, ctx, field);
+  } else if constexpr (std::is_same_v<T, MessageArg>) {
+    // A message's argument as data: whole number → int, other number → float, bool → 0/1.
+    if (j.is_null())
+      out = std::monostate{};
+    else if (j.is_boolean())
+      out = j.get<bool>() ? 1 : 0;
+    else if (j.is_number_integer())
+      out = static_cast<int>(j.get<long long>());
+    else if (j.is_number())
+      out = j.get<float>();
+    else if (j.is_string())
+      out = j.get<std::string>();
+    else
+      return ctx.Error(field, "expected a number, a string, true/false or null"), false;
   } else if constexpr (IsVector<T>::value) {
     if (!j.is_array()) return ctx.Error(field, "expected an array"), false;
     out.clear();

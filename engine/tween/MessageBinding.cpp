@@ -12,7 +12,7 @@ int MessageBinding::Invoke(const MessageArg& value) const {
     return 0;
   }
   MessageArg arg = value;
-  if (!argument.empty()) arg = argument;
+  if (!std::holds_alternative<std::monostate>(argument)) arg = argument;
   return object->SendMessage(message, arg);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A handler bound by name in a layout: {"target": "Path/To/Object", "message": "OnPlay",
-// "argument": "Music"}. Invoking sends the named message to the target object (see
+// "argument": "Music"} (or a number, true/false). Invoking sends the named message to the target object (see
 // GameObject::SendMessage); an inactive or missing target receives nothing.
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ namespace engine {
 struct MessageBinding {
   Ref<GameObject> target;
   std::string message;
-  std::string argument;  // passed as a string when not empty
+  MessageArg argument;  // sent when set; otherwise the caller's value
 
   template <class V>
   void Fields(V& v) {
