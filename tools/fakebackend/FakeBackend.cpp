@@ -178,8 +178,9 @@ const char* FakeBackend::Name(Call call) {
 }
 
 bool FakeBackend::Start(std::chrono::milliseconds lifetime) {
+  if (Running()) return true;
+  Stop();  // clears up after a server that ended with its lifetime
   std::unique_lock lock(mutex);
-  if (server) return true;
   stopping = false;
   auto next = std::make_unique<Server>();
   next->http.new_task_queue = [] { return new httplib::ThreadPool(8); };
