@@ -29,12 +29,18 @@ std::atomic<int> gLevel{static_cast<int>(LogLevel::Info)};
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
-    case LogLevel::Trace: return spdlog::level::trace;
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Off: return spdlog::level::off;
+    case LogLevel::Trace:
+      return spdlog::level::trace;
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    case LogLevel::Off:
+      return spdlog::level::off;
   }
   return spdlog::level::info;
 }
@@ -98,9 +104,8 @@ bool LogCapture::Contains(std::string_view fragment, LogLevel atLeast) const {
 }
 
 int LogCapture::Count(std::string_view fragment) const {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
-    return l.text.find(fragment) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(
+      lines.begin(), lines.end(), [&](const Line& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 }  // namespace engine

@@ -34,13 +34,21 @@ void At(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
 }
 
 template <class... Args>
-void Debug(fmt::format_string<Args...> f, Args&&... a) { At(LogLevel::Debug, f, std::forward<Args>(a)...); }
+void Debug(fmt::format_string<Args...> f, Args&&... a) {
+  At(LogLevel::Debug, f, std::forward<Args>(a)...);
+}
 template <class... Args>
-void Info(fmt::format_string<Args...> f, Args&&... a) { At(LogLevel::Info, f, std::forward<Args>(a)...); }
+void Info(fmt::format_string<Args...> f, Args&&... a) {
+  At(LogLevel::Info, f, std::forward<Args>(a)...);
+}
 template <class... Args>
-void Warning(fmt::format_string<Args...> f, Args&&... a) { At(LogLevel::Warning, f, std::forward<Args>(a)...); }
+void Warning(fmt::format_string<Args...> f, Args&&... a) {
+  At(LogLevel::Warning, f, std::forward<Args>(a)...);
+}
 template <class... Args>
-void Error(fmt::format_string<Args...> f, Args&&... a) { At(LogLevel::Error, f, std::forward<Args>(a)...); }
+void Error(fmt::format_string<Args...> f, Args&&... a) {
+  At(LogLevel::Error, f, std::forward<Args>(a)...);
+}
 
 }  // namespace Log
 
