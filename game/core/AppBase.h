@@ -1,0 +1,199 @@
+#pragma once
+// The generic part of the application object: the user id, the save orchestration and the local data
+// version. Model code calls SaveGame(), which only sets the dirty mark; the next physics step writes the
+// whole document and counts the write in the data version ("AppDataVersion" in the key/value store).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/World.h"
+#include "game/core/AutoLoadManager.h"
+#include "game/core/BuildSettings.h"
+#include "game/core/CustomPrefs.h"
+#include "game/core/FileSystemFinder.h"
+#include "game/core/ISaveable.h"
+#include "game/core/SaveDocument.h"
+
+namespace OVFramework::Core {
+
+// The parts of AppBase that do not depend on the application type.
+namespace AppBaseDetail {
+inline constexpr const char* DataVersionKey = "AppDataVersion";
+int ReadDataVersion();
+void WriteDataVersion(int value);
+// Loads each part present in the root; a part that throws is logged by name and keeps its state.
+void LoadParts(const SaveObject& root, SaveDocument& document,
+               const std::vector<std::pair<std::string, ISaveable*>>& parts);
+void SaveParts(SaveObject& root, SaveDocument& document,
+               const std::vector<std::pair<std::string, ISaveable*>>& parts);
+// From the field, else the key/value store, else the device id, else a new GUID (32 hex digits).
+// Returns the id and whether it is new (to be stored).
+std::pair<std::string, bool> ResolveUserId(const std::string& preset);
+void StoreUserId(const std::string& id);
+}  // namespace AppBaseDetail
+
+template <class T>
+class AppBase : public AutoLoadManager<T> {
+ public:
+  // The key of every save write and read; a build setting.
+  static std::span<const std::uint8_t, 16> DefaultSaveGameKey() {
+    return BuildSettings::DefaultSaveGameKey();
+  }
+
+  // Base step of the creation sequence: the duplicate check, then the user id.
+  void Awake() override {
+    AutoLoadManager<T>::Awake();
+    auto [id, isNew] = AppBaseDetail::ResolveUserId(_userId);
+    if (isNew)
+      SetUserIdValue(id);
+    else
+      _userId = id;
+  }
+
+  // Writes the document while the mark is set; a failed write is tried again on the next step.
+  void FixedUpdate() override {
+    if (_dirty && Save()) {
+      _dirty = false;
+      SetDataVersion(DataVersion() + 1);
+    }
+  }
+
+  virtual bool IsTestMode() = 0;
+  virtual bool IsFirstSession() = 0;
+  virtual int CurrentLevelNumber() = 0;
+  // The persistent parts in document order, each under its key.
+  virtual std::vector<std::pair<std::string, ISaveable*>> Saveables() { return {}; }
+  virtual void Load(const SaveObject& root, SaveDocument& document) {
+    if (root.Has("CustomPrefs")) CustomPrefs::Load(root["CustomPrefs"]);
+    AppBaseDetail::LoadParts(root, document, Saveables());
+  }
+  virtual void NewGame() {}
+  virtual void Save(SaveObject& root, SaveDocument& document) {
+    root.Set("CustomPrefs", CustomPrefs::Save());
+    AppBaseDetail::SaveParts(root, document, Saveables());
+  }
+
+  static void SaveGame() { _dirty = true; }
+  static bool IsDirty() { return _dirty; }
+  static bool IsLoaded() { return _loaded; }
+
+  // False until the start-up load has run.
+  bool Save() {
+    if (!_loaded) return false;
+    auto document = CreateGameSaveDocument();
+    return document && document->Save(SaveFilePath(), DefaultSaveGameKey());
+  }
+
+  static std::unique_ptr<SaveDocument> CreateGameSaveDocument() {
+    auto document = std::make_unique<SaveDocument>(0);
+    if (T* app = Singleton<T>::Instance()) app->Save(document->Root(), *document);
+    return document;
+  }
+
+  // The save file, or a new game when nothing can be read; either way the run counts as loaded.
+  void LoadGame() {
+    std::unique_ptr<SaveDocument> document;
+    try {
+      document = SaveDocument::Load(SaveFilePath(), DefaultSaveGameKey());
+    } catch (const std::exception&) {
+      engine::Log::Error("The save file could not be read; a new game starts");
+    }
+    try {
+      if (document)
+        Load(document->Root(), *document);
+      else
+        NewGame();
+    } catch (const std::exception& e) {
+      engine::Log::Error("Starting the game from the save failed: {}", e.what());
+    }
+    _loaded = true;
+  }
+
+  static int DataVersion() {
+    if (_dataVersion == -1) _dataVersion = AppBaseDetail::ReadDataVersion();
+    return _dataVersion;
+  }
+  static void SetDataVersion(int value) {
+    if (value == DataVersion()) return;
+    _dataVersion = value;
+    AppBaseDetail::WriteDataVersion(value);
+  }
+
+  // Writes at once (the mark and the data version stay as they are), then ends the run.
+  static void Quit() {
+    if (T* app = Singleton<T>::Instance()) app->Save();
+    if (engine::World* world = engine::World::Current()) world->RequestQuit();
+  }
+
+  static const SaveObject* DocRoot(const SaveDocument* document) {
+    return document ? &document->Root() : nullptr;
+  }
+
+  static std::filesystem::path SaveFilePath() {
+    return Utilities::FileSystemFinder::GetFilePath() / "savegame";
+  }
+  // Defined for other platforms; nothing uses them.
+  static std::filesystem::path InternalSaveFilePath() {
+    return Utilities::FileSystemFinder::InternalDataPath() / "savegame";
+  }
+  static std::filesystem::path ExternalSaveFilePath() {
+    return Utilities::FileSystemFinder::ExternalDataPath() / "savegame";
+  }
+  static std::filesystem::path TraditionalSaveFilePath() {
+    return Utilities::FileSystemFinder::TraditionalDataPath() / "savegame";
+  }
+  static std::filesystem::path DataSaveFilePath() {
+    return Utilities::FileSystemFinder::GetFilePath() / "Datas" / "savegame";
+  }
+
+  // Asks the instance; false and 0 without one.
+  static bool FirstSession() {
+    T* app = Singleton<T>::Instance();
+    return app && app->IsFirstSession();
+  }
+  static int CurrentLevel() {
+    T* app = Singleton<T>::Instance();
+    return app ? app->CurrentLevelNumber() : 0;
+  }
+  // The login credential: never log it.
+  static std::string UserId() {
+    T* app = Singleton<T>::Instance();
+    return app ? app->_userId : std::string();
+  }
+  static void SetUserId(const std::string& value) {
+    if (T* app = Singleton<T>::Instance()) app->SetUserIdValue(value);
+  }
+
+  // A new run in the same process (tests).
+  static void ResetRunState() {
+    AutoLoadManager<T>::ResetRunState();
+    _dataVersion = -1;
+    _loaded = false;
+    _dirty = false;
+  }
+
+  template <class V>
+  void Fields(V& v) {
+    v("_userId", _userId);
+  }
+
+ protected:
+  void SetUserIdValue(const std::string& value) {
+    _userId = value;
+    AppBaseDetail::StoreUserId(value);
+  }
+
+  std::string _userId;  // editor preset; ships empty so installs never share an account
+
+  static inline int _dataVersion = -1;
+  static inline bool _loaded = false;
+  static inline bool _dirty = false;
+};
+
+}  // namespace OVFramework::Core

@@ -1,0 +1,33 @@
+#include "game/core/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace OVFramework::Core {
+
+std::string FullTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+      out += '.';
+      ++i;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+std::string ShortTypeName(const std::string& fullName) {
+  auto dot = fullName.rfind('.');
+  return dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+}
+
+}  // namespace OVFramework::Core
