@@ -22,8 +22,14 @@
 #if VARDOSK_HAS_engine_tween
 #include "engine/tween/TweenRegistration.h"
 #endif
+#if VARDOSK_HAS_game_core
+#include "game/core/CoreTypes.h"
+#endif
 #if VARDOSK_HAS_game_model
 #include "game/model/ModelTypes.h"
+#endif
+#if VARDOSK_HAS_game_services
+#include "game/services/ServiceTypes.h"
 #endif
 
 namespace app {
@@ -54,6 +60,12 @@ void RegisterAllTypes() {
 #endif
 #if VARDOSK_HAS_game_model
     OVFramework::Framework::RegisterModelTypes();
+#endif
+#if VARDOSK_HAS_game_services
+    OVFramework::Services::RegisterServiceTypes();
+#endif
+#if VARDOSK_HAS_game_core
+    OVFramework::Core::RegisterCoreTypes();
 #endif
     return true;
   }();
