@@ -1,6 +1,7 @@
 #include "engine/render/Canvas2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -19,9 +20,7 @@ void Canvas2D::BeginFrameIfNew() {
   // Draws of an earlier frame that nobody presented (headless runs) are dropped, so nothing piles up.
   int64_t now = World::Current() ? World::Current()->GetTime().frameCount : -1;
   if (now != frame) {
-    vertices.clear();
-    batches.clear();
-    clips.clear();
+    Clear();
     frame = now;
   }
 }
@@ -30,6 +29,12 @@ void Canvas2D::Clear() {
   vertices.clear();
   batches.clear();
   clips.clear();
+  retained.clear();
+}
+
+void Canvas2D::Retain(std::shared_ptr<const void> owner) {
+  BeginFrameIfNew();
+  if (owner) retained.push_back(std::move(owner));
 }
 
 Rect Canvas2D::CurrentClip() const {
@@ -76,6 +81,77 @@ void Canvas2D::Quad(const Rect& r, const Texture* texture, const Color& color, f
   vertices.push_back({{x1, y1}, {cu1, cv1}, color});
   vertices.push_back({{x1, y0}, {cu1, cv0}, color});
   batches.back().vertexCount += 4;
+}
+
+namespace {
+
+Vertex2D Lerp(const Vertex2D& a, const Vertex2D& b, float t) {
+  return {Vector2::LerpUnclamped(a.position, b.position, t), Vector2::LerpUnclamped(a.uv, b.uv, t),
+          Color::LerpUnclamped(a.color, b.color, t)};
+}
+
+// One Sutherland-Hodgman step: keeps the part of the polygon where sign * (p[axis] - bound) >= 0.
+void ClipSide(const std::vector<Vertex2D>& in, std::vector<Vertex2D>& out, int axis, float bound,
+              float sign) {
+  out.clear();
+  auto distance = [&](const Vertex2D& v) {
+    return sign * ((axis == 0 ? v.position.x : v.position.y) - bound);
+  };
+  for (size_t i = 0; i < in.size(); ++i) {
+    const Vertex2D& a = in[i];
+    const Vertex2D& b = in[(i + 1) % in.size()];
+    float da = distance(a), db = distance(b);
+    if (da >= 0) out.push_back(a);
+    if ((da >= 0) != (db >= 0)) out.push_back(Lerp(a, b, da / (da - db)));
+  }
+}
+
+}  // namespace
+
+void Canvas2D::DrawQuad(const Vertex2D (&corners)[4], const Texture* texture) {
+  BeginFrameIfNew();
+  bool visible = false;
+  for (const auto& c : corners) {
+    if (!std::isfinite(c.position.x) || !std::isfinite(c.position.y)) return;
+    visible = visible || c.color.a > 0;
+  }
+  if (!visible) return;
+  Rect c = CurrentClip();
+  if (c.width <= 0 || c.height <= 0) return;
+  polygon.assign(std::begin(corners), std::end(corners));
+  ClipSide(polygon, clipped, 0, c.XMin(), 1);
+  ClipSide(clipped, polygon, 0, c.XMax(), -1);
+  ClipSide(polygon, clipped, 1, c.YMin(), 1);
+  ClipSide(clipped, polygon, 1, c.YMax(), -1);
+  Polygon(texture);
+}
+
+// Draws `polygon` (convex, clipped) as a fan of 4-vertex pieces.
+void Canvas2D::Polygon(const Texture* texture) {
+  // Repeated points (a triangle passed as a quad, corners on the clip edge) only waste vertices.
+  auto same = [](const Vertex2D& a, const Vertex2D& b) {
+    return (a.position - b.position).SqrMagnitude() < 1e-8f;
+  };
+  polygon.erase(std::unique(polygon.begin(), polygon.end(), same), polygon.end());
+  while (polygon.size() > 1 && same(polygon.front(), polygon.back())) polygon.pop_back();
+  size_t n = polygon.size();
+  if (n < 3) return;
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 &a = polygon[i].position, &b = polygon[(i + 1) % n].position;
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (std::fabs(area) < 1e-6f) return;
+  if (!texture) texture = Texture::White();
+  if (batches.empty() || batches.back().texture != texture)
+    batches.push_back({texture, static_cast<uint32_t>(vertices.size()), 0});
+  for (size_t k = 1; k + 1 < n; k += 2) {
+    vertices.push_back(polygon[0]);
+    vertices.push_back(polygon[k]);
+    vertices.push_back(polygon[k + 1]);
+    vertices.push_back(polygon[k + 2 < n ? k + 2 : k + 1]);
+    batches.back().vertexCount += 4;
+  }
 }
 
 void Canvas2D::FillRect(const Rect& rect, const Color& color) { Quad(rect, nullptr, color, 0, 0, 1, 1); }

@@ -1,10 +1,12 @@
 #pragma once
-// The 2D overlay: coloured rectangles, textures, sprites and text in screen pixels with the origin at
-// the top left and y growing downwards (GUI convention; Camera screen points have y up, see
-// FromScreenPoint). Calls made during a frame (Render phase handlers, OnGUI) are drawn over the 3D scene
-// when the frame ends, in call order. Clipping rectangles nest; quads are clipped on the CPU, so the
-// batch only breaks when the texture changes. Headless, the same quads are built and can be inspected.
+// The 2D overlay: coloured rectangles, textures, sprites, free quads and text in screen pixels with
+// the origin at the top left and y growing downwards (GUI convention; Camera screen points have y up,
+// see FromScreenPoint). Calls made during a frame (Render phase handlers, OnGUI) are drawn over the 3D
+// scene when the frame ends, in call order. Clipping rectangles nest; quads are clipped on the CPU
+// (free quads as polygons), so the batch only breaks when the texture changes. Headless, the same
+// quads are built and can be inspected.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +43,10 @@ class Canvas2D {
   void DrawTexture(const Rect& rect, const Texture* texture, const Color& tint = Color::white,
                    const Rect& uv = {0, 0, 1, 1});
   void DrawSprite(const Rect& rect, const Sprite& sprite, const Color& tint = Color::white);
+  // Any convex quad (rotated, mirrored, sheared; a triangle repeats a corner), each corner with its
+  // own position, uv (v up, as in the texture) and colour. Corners bottom left, top left, top right,
+  // bottom right of the rectangle it came from; either winding. Null texture: plain colour.
+  void DrawQuad(const Vertex2D (&corners)[4], const Texture* texture);
   // Text placed in `rect` by `anchor`; lines break at '\n' only. Null font: Font::Default().
   void DrawText(const Rect& rect, std::string_view utf8, float size, const Color& color,
                 TextAnchor anchor = TextAnchor::UpperLeft, const Font* font = nullptr);
@@ -55,11 +61,17 @@ class Canvas2D {
   // The whole screen when no clip is pushed.
   Rect CurrentClip() const;
 
+  // Keeps `owner` alive until this frame's overlay is drawn or dropped: draws hold plain texture
+  // pointers, and a run-time texture's last owner may go away later in the frame.
+  void Retain(std::shared_ptr<const void> owner);
+
   // A Camera screen point (y up) as a canvas point (y down), and back.
   static Vector2 FromScreenPoint(const Vector2& screen);
   static Vector2 ToScreenPoint(const Vector2& canvas);
 
-  // What will be drawn: quads as 4 vertices each (top left, bottom left, bottom right, top right).
+  // What will be drawn, 4 vertices per quad, each drawn as triangles 0-1-2 and 0-2-3. Rectangles are
+  // top left, bottom left, bottom right, top right. A DrawQuad keeps its corner order; once clipped it
+  // becomes a fan of such pieces sharing its first point (a lone last triangle repeats its last point).
   const std::vector<Vertex2D>& Vertices() const { return vertices; }
   const std::vector<Batch2D>& Batches() const { return batches; }
   int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
@@ -70,6 +82,11 @@ class Canvas2D {
   void Quad(const Rect& rect, const Texture* texture, const Color& color, float u0, float v0, float u1,
             float v1);
   void BeginFrameIfNew();
+  void Polygon(const Texture* texture);
+
+  // Scratch for clipping a DrawQuad (kept to avoid allocating per draw).
+  std::vector<Vertex2D> polygon, clipped;
+  std::vector<std::shared_ptr<const void>> retained;
 
   std::vector<Vertex2D> vertices;
   std::vector<Batch2D> batches;

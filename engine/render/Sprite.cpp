@@ -5,6 +5,23 @@ namespace engine {
 Sprite::Sprite(Texture* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit)
     : texture(texture), rect(rect), pivot(pivot), pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 1) {}
 
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const Rect& rect,
+                                       const Vector2& pivot, float pixelsPerUnit) {
+  auto sprite = std::make_shared<Sprite>(texture.get(), rect, pivot, pixelsPerUnit);
+  sprite->ownedTexture = std::move(texture);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(Texture* texture, const Rect& rect, const Vector2& pivot,
+                                       float pixelsPerUnit) {
+  return std::make_shared<Sprite>(texture, rect, pivot, pixelsPerUnit);
+}
+
+void Sprite::SetTexture(Texture* value) {
+  texture = value;
+  if (ownedTexture.get() != value) ownedTexture.reset();
+}
+
 Rect Sprite::TextureRect() const {
   if (rect.width > 0 && rect.height > 0) return rect;
   if (!texture) return {};

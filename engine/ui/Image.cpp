@@ -138,7 +138,15 @@ std::vector<Vector2> Image::FilledTriangles(const Rect& rect) const {
   return out;
 }
 
+Vector4 Image::SliceBorder() const {
+  bool own = border.x != 0 || border.y != 0 || border.z != 0 || border.w != 0;
+  Vector4 b = own || !sprite ? border : sprite->Border();
+  return {std::max(0.0f, b.x), std::max(0.0f, b.y), std::max(0.0f, b.z), std::max(0.0f, b.w)};
+}
+
 void Image::OnPaint(const PaintContext& context, const Rect& rect) {
+  // The overlay draws after the frame, when a destroyed image may have released its sprite.
+  if (ownedSprite) context.painter.Retain(ownedSprite);
   Color c = DrawColor();
   const Texture* texture = sprite ? sprite->GetTexture() : nullptr;
   Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
@@ -160,7 +168,8 @@ void Image::OnPaint(const PaintContext& context, const Rect& rect) {
 void Image::PaintSliced(const PaintContext& context, const Rect& rect, const Color& c) const {
   Rect uv = sprite->UvRect();
   Rect px = sprite->TextureRect();
-  float l = border.x, b = border.y, rr = border.z, t = border.w;
+  Vector4 edges = SliceBorder();
+  float l = edges.x, b = edges.y, rr = edges.z, t = edges.w;
   // Borders larger than the rectangle shrink in proportion.
   float sx = l + rr > rect.width && l + rr > 0 ? rect.width / (l + rr) : 1;
   float sy = b + t > rect.height && b + t > 0 ? rect.height / (b + t) : 1;

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite (or a plain colour without one) drawn simple, nine-sliced or partly filled.
 // Slicing borders are in sprite pixels (left, bottom, right, top), drawn at one UI unit per pixel.
+// The image's own border, when any side is set, overrides the sprite's for this image.
 #include <memory>
 
 #include "engine/base/Vector4.h"
@@ -37,8 +38,11 @@ class Image : public Graphic {
   float FillAmount() const { return fillAmount; }
   // Clamped to [0, 1].
   void SetFillAmount(float value);
+  // This image's own border; all zero (the default) means "use the sprite's".
   const Vector4& Border() const { return border; }
   void SetBorder(const Vector4& value) { border = value; }
+  // The border slicing uses: the image's own if set, else the sprite's; never negative.
+  Vector4 SliceBorder() const;
 
   // Sizes the rectangle to the sprite's pixel size.
   void SetNativeSize();

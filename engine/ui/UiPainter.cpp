@@ -31,20 +31,9 @@ IUiPainter& IUiPainter::Current() {
 void IUiPainter::SetCurrent(IUiPainter* painter) { gPainter = painter; }
 
 void OverlayPainter::DrawQuad(const UiVertex (&c)[4], const Texture* texture, const Color& color) {
-  // The overlay takes axis-aligned rectangles: a rotated quad is drawn as its bounding box.
-  Rect r = Bounds(c);
-  float u0 = std::min({c[0].uv.x, c[1].uv.x, c[2].uv.x, c[3].uv.x});
-  float u1 = std::max({c[0].uv.x, c[1].uv.x, c[2].uv.x, c[3].uv.x});
-  float v0 = std::min({c[0].uv.y, c[1].uv.y, c[2].uv.y, c[3].uv.y});
-  float v1 = std::max({c[0].uv.y, c[1].uv.y, c[2].uv.y, c[3].uv.y});
-  // A mirrored quad has its left corners on the right.
-  if (c[0].position.x > c[3].position.x) std::swap(u0, u1);
-  if (c[0].position.y < c[1].position.y) std::swap(v0, v1);
-  auto& canvas = Canvas2D::Get();
-  if (!texture)
-    canvas.FillRect(r, color);
-  else
-    canvas.DrawTexture(r, texture, color, {u0, v0, u1 - u0, v1 - v0});
+  Vertex2D v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {c[i].position, c[i].uv, color};
+  Canvas2D::Get().DrawQuad(v, texture);
 }
 
 void OverlayPainter::DrawText(const Vector2& topLeft, std::string_view utf8, const Font* font, float size,
@@ -54,6 +43,7 @@ void OverlayPainter::DrawText(const Vector2& topLeft, std::string_view utf8, con
 
 void OverlayPainter::PushClip(const Rect& rect) { Canvas2D::Get().PushClip(rect); }
 void OverlayPainter::PopClip() { Canvas2D::Get().PopClip(); }
+void OverlayPainter::Retain(std::shared_ptr<const void> owner) { Canvas2D::Get().Retain(std::move(owner)); }
 
 void RecordingPainter::DrawQuad(const UiVertex (&c)[4], const Texture* texture, const Color& color) {
   Command cmd{Command::Kind::Quad, {c[0], c[1], c[2], c[3]}, texture, color, {}, 0, Bounds(c)};

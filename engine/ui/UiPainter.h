@@ -2,6 +2,7 @@
 // Where the UI draws. Widgets turn into quads, text runs and clip rectangles in screen pixels with
 // the origin at the top left (y down), so layout, events and widget state run without a renderer;
 // the default painter forwards to the renderer's 2D overlay, tests may record instead.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ class IUiPainter {
                         const Color& color) = 0;
   virtual void PushClip(const Rect& rect) = 0;
   virtual void PopClip() = 0;
+  // Keeps what owns a drawn texture (a run-time sprite) alive until the drawing is shown.
+  virtual void Retain(std::shared_ptr<const void> /*owner*/) {}
 
   // The painter draws go to (the renderer's overlay unless set); never null.
   static IUiPainter& Current();
@@ -46,6 +49,7 @@ class OverlayPainter : public IUiPainter {
                 const Color& color) override;
   void PushClip(const Rect& rect) override;
   void PopClip() override;
+  void Retain(std::shared_ptr<const void> owner) override;
 };
 
 // Keeps what was drawn, for tests and tools.

@@ -23,6 +23,12 @@ struct Label : Behaviour {
   void OnGUI() override {
     Canvas2D::Get().FillRect({20, 20, 300, 60}, Color::black);
     Canvas2D::Get().DrawText(Rect{20, 20, 300, 60}, "Vardosk", 40, Color::white, TextAnchor::MiddleCenter);
+    // A square turned 45° around (560, 300).
+    const Vertex2D diamond[4] = {{{560, 330}, {0, 0}, Color::yellow},
+                                 {{530, 300}, {0, 1}, Color::yellow},
+                                 {{560, 270}, {1, 1}, Color::yellow},
+                                 {{590, 300}, {1, 0}, Color::yellow}};
+    Canvas2D::Get().DrawQuad(diamond, nullptr);
   }
 };
 
@@ -51,8 +57,8 @@ struct DriverLeaksIgnored {
 #endif
 };
 
-// Renders a red box on the left, a blue sphere on the right and a label in a real window, then checks
-// the screenshot's regions. Skipped where no display can be opened (CI runs it under xvfb-run).
+// Renders a red box on the left, a blue sphere on the right, a label and a turned quad in a real window, then
+// checks the screenshot's regions. Skipped where no display can be opened (CI runs it under xvfb-run).
 TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
   [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
   rendertest::TempFolder folder;
@@ -120,6 +126,14 @@ TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
   EXPECT_GT(ink, 300);
   EXPECT_LT(ink, 300 * 60 / 2);
   EXPECT_EQ(image.Count(20, 0, 320, 18, white), 0);
+  // The turned square fills half its bounding box, centre in, corners out.
+  auto yellow = [](Color32 c) { return c.r > 200 && c.g > 200 && c.b < 60; };
+  EXPECT_TRUE(yellow(image.At(560, 300)));
+  EXPECT_TRUE(background(image.At(534, 274)));
+  EXPECT_TRUE(background(image.At(586, 326)));
+  int diamond = image.Count(530, 270, 590, 330, yellow);
+  EXPECT_GT(diamond, 1650);
+  EXPECT_LT(diamond, 1950);
 }
 
 }  // namespace
