@@ -1,6 +1,7 @@
 #include "engine/render/RunLoop.h"
 
 #include <chrono>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -24,7 +25,8 @@ RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
   while (!world.QuitRequested() && (options.frames <= 0 || result.frames < options.frames)) {
     backend.PollEvents(world);
     if (world.QuitRequested()) break;
-    if (backend.Paused() && backend.HasGraphics()) {
+    auto frameStart = Clock::now();
+    if (backend.Paused() && backend.HasGraphics() && !world.GetTime().runInBackground) {
       // Nothing is shown while minimised or in the background; wait instead of spinning.
       backend.WaitEvents(100);
       continue;
@@ -37,6 +39,10 @@ RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
       result.exitCode = 2;
     renderer.Present();
     if (result.frames == 1) result.firstFrameMs = ms(Clock::now());
+    // A frame-rate target paces a real window that is not already paced by vsync.
+    int target = world.GetTime().targetFrameRate;
+    if (target > 0 && backend.HasGraphics() && !backend.Vsync())
+      std::this_thread::sleep_until(frameStart + std::chrono::nanoseconds(1'000'000'000LL / target));
   }
   world.SendApplicationQuit();
   result.seconds = ms(Clock::now()) / 1000.0;

@@ -60,7 +60,8 @@ struct TimeState {
   double timeScale = 1.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;
-  int targetFrameRate = -1;
+  int targetFrameRate = -1;  // window loop pacing; -1 as fast as the display allows
+  bool runInBackground = false;
 };
 
 // Static access to the current world's time.

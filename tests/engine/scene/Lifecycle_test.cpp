@@ -2,6 +2,7 @@
 
 #include "Recorder.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/World.h"
 
@@ -237,6 +238,29 @@ TEST_F(LifecycleTest, TheFrameRunsItsPointsInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"input", "fixed", "simulate", "after-step", "ui-events", "update",
                                            "routine", "navigation", "animators", "late", "ui-layout",
                                            "render", "gui", "end-of-frame", "destroy"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ApplicationQuitEndsTheRunAfterTheFrame) {
+  World world;
+  EXPECT_TRUE(Application::IsHeadless());
+  Application::SetTargetFrameRate(60);
+  EXPECT_EQ(Application::TargetFrameRate(), 60);
+  Application::SetTargetFrameRate(0);
+  EXPECT_EQ(Application::TargetFrameRate(), -1);
+  struct Quitter : Behaviour {
+    int updates = 0;
+    void Update() override {
+      if (++updates == 3) Application::Quit();
+    }
+  };
+  auto* q = GameObject::Create("Q")->AddComponent<Quitter>();
+  world.RunFrames(10);
+  EXPECT_EQ(q->updates, 3);
+  EXPECT_TRUE(world.QuitRequested());
 }
 
 }  // namespace
