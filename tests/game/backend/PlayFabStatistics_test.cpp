@@ -225,7 +225,7 @@ TEST_F(StatisticsTest, MalformedLeaderboardsAreFailures) {
   }
 }
 
-// The Conventions: a NotAuthenticated or AccountBanned answer to a statistics, rank or title-data
+// A NotAuthenticated or AccountBanned answer to a statistics, rank or title-data
 // request drops the login; the top list does not; other codes never do.
 TEST_F(StatisticsTest, TheErrorRule) {
   struct Operation {
