@@ -1,0 +1,176 @@
+// Save orchestration: the dirty mark, the physics-step write, the data version, Quit, and a part
+// whose load fails.
+#include <gtest/gtest.h>
+
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistration.h"
+#include "game/core/SaveNumber.h"
+#include "game/model/Inventory.h"
+#include "tests/game/core/AppTestSupport.h"
+
+namespace OVFramework::Core::test {
+namespace {
+
+int StoredDataVersion() { return engine::KeyValueStore::Default().GetInt("AppDataVersion", -99); }
+
+TEST(AppSave, ChangesAreWrittenOnTheNextPhysicsStepAndCounted) {
+  Install install;
+  AppRun run(install);
+  run.CreateApp();
+  EXPECT_FALSE(std::filesystem::exists(install.SaveFile())) << "a new game writes nothing by itself";
+  EXPECT_EQ(App::DataVersion(), 0);
+
+  App::SetSensitivity(0.4f);
+  App::User()->SetSoftCurrency(777);  // two changes before one step
+  EXPECT_TRUE(App::IsDirty());
+  EXPECT_FALSE(std::filesystem::exists(install.SaveFile()));
+  run.Step(3);  // the first frame has no time; the step of 0.02 s falls in the third
+  EXPECT_FALSE(App::IsDirty());
+  EXPECT_TRUE(std::filesystem::exists(install.SaveFile()));
+  EXPECT_EQ(App::DataVersion(), 1);
+  EXPECT_EQ(StoredDataVersion(), 1);
+  run.Step(10);
+  EXPECT_EQ(App::DataVersion(), 1) << "nothing changed, nothing written";
+
+  auto document = SaveDocument::Load(App::SaveFilePath(), App::DefaultSaveGameKey());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->Version(), 0);
+  std::vector<std::string> keys;
+  for (const auto& entry : document->Root()) keys.push_back(entry.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"CustomPrefs", "User", "Inventory", "DailyBonus", "Talents",
+                                            "Offers"}));
+}
+
+TEST(AppSave, ASecondRunReadsTheSaveBack) {
+  Install install;
+  {
+    AppRun run(install);
+    run.CreateApp();
+    App::SetMusicEnable(false);
+    App::SetSensitivity(0.25f);
+    App::User()->SetSoftCurrency(1234);
+    run.Step(3);
+    ASSERT_FALSE(App::IsDirty());
+  }
+  auto backend = std::make_shared<FakeAppBackend>();
+  backend->dataVersion = 1;  // the backend is up to date: no commit
+  AppRun second(install, backend);
+  App* app = second.CreateApp();
+  EXPECT_FALSE(app->NewGameRun());
+  EXPECT_FALSE(App::MusicEnable());
+  EXPECT_TRUE(Framework::Audio::Music::Mute());
+  EXPECT_FLOAT_EQ(App::Sensitivity(), 0.25f);
+  EXPECT_EQ(App::User()->SoftCurrency(), 1234);
+  EXPECT_EQ(App::DataVersion(), 1);
+  EXPECT_FALSE(App::IsDirty()) << "reading the settings marks nothing";
+}
+
+TEST(AppSave, PausedGameSavesNothing) {
+  Install install;
+  AppRun run(install);
+  run.CreateApp();
+  engine::Time::SetTimeScale(0);
+  App::SaveGame();
+  run.Step(30);
+  EXPECT_TRUE(App::IsDirty());
+  EXPECT_FALSE(std::filesystem::exists(install.SaveFile()));
+  engine::Time::SetTimeScale(1);
+  run.Step(3);
+  EXPECT_FALSE(App::IsDirty());
+}
+
+TEST(AppSave, FailedWriteIsRetriedOnTheNextSteps) {
+  Install install;
+  AppRun run(install);
+  run.CreateApp();
+  // A folder where the temporary file must go makes every write fail.
+  std::filesystem::create_directories(install.Data() / "savegame.bin.tmp" / "x");
+  engine::LogCapture log(engine::LogLevel::Error);
+  App::SaveGame();
+  run.Step(6);
+  EXPECT_TRUE(App::IsDirty());
+  EXPECT_EQ(App::DataVersion(), 0);
+  EXPECT_TRUE(log.Contains("Error writing savegame:"));
+  std::filesystem::remove_all(install.Data() / "savegame.bin.tmp");
+  run.Step(3);
+  EXPECT_FALSE(App::IsDirty());
+  EXPECT_EQ(App::DataVersion(), 1);
+}
+
+TEST(AppSave, QuitWritesAtOnceWithoutTouchingMarkOrVersion) {
+  Install install;
+  AppRun run(install);
+  run.CreateApp();
+  App::SetSensitivity(0.3f);
+  App::Quit();
+  EXPECT_TRUE(std::filesystem::exists(install.SaveFile()));
+  EXPECT_TRUE(App::IsDirty());
+  EXPECT_EQ(App::DataVersion(), 0);
+  EXPECT_TRUE(run.world->QuitRequested());
+}
+
+// A minimal application type for the generic base: no template, parts chosen by the test.
+class ThrowingPart : public ISaveable {
+ public:
+  std::unique_ptr<SaveValue> Save(SaveDocument&) override { return SaveValue::From(1.0); }
+  void Load(const SaveValue*, SaveDocument&) override { throw std::runtime_error("secret save text"); }
+};
+class CountingPart : public ISaveable {
+ public:
+  int loads = 0;
+  std::unique_ptr<SaveValue> Save(SaveDocument&) override { return SaveValue::From(2.0); }
+  void Load(const SaveValue*, SaveDocument&) override { ++loads; }
+};
+
+class BareApp : public AppBase<BareApp> {
+ public:
+  bool IsTestMode() override { return true; }
+  bool IsFirstSession() override { return false; }
+  int CurrentLevelNumber() override { return 0; }
+  std::vector<std::pair<std::string, ISaveable*>> Saveables() override {
+    return {{"Broken", &broken}, {"Counted", &counted}};
+  }
+  void NewGame() override { ++newGames; }
+  ThrowingPart broken;
+  CountingPart counted;
+  int newGames = 0;
+};
+
+TEST(AppSave, MarkSetBeforeTheLoadWaitsForIt) {
+  Install install;
+  AppRun run(install);
+  BareApp::ResetRunState();
+  auto* app = engine::GameObject::Create("Bare")->AddComponent<BareApp>();
+  BareApp::SaveGame();
+  run.Step(6);
+  EXPECT_TRUE(BareApp::IsDirty());
+  EXPECT_FALSE(std::filesystem::exists(install.SaveFile()));
+  app->LoadGame();
+  EXPECT_EQ(app->newGames, 1);
+  run.Step(3);
+  EXPECT_FALSE(BareApp::IsDirty());
+  EXPECT_TRUE(std::filesystem::exists(install.SaveFile()));
+  BareApp::ResetRunState();
+}
+
+TEST(AppSave, AFailingPartDoesNotStopTheOthers) {
+  Install install;
+  AppRun run(install);
+  BareApp::ResetRunState();
+  auto* app = engine::GameObject::Create("Bare")->AddComponent<BareApp>();
+  app->LoadGame();
+  BareApp::SaveGame();
+  run.Step(3);
+  ASSERT_TRUE(std::filesystem::exists(install.SaveFile()));
+  engine::LogCapture log(engine::LogLevel::Debug);
+  app->LoadGame();
+  EXPECT_EQ(app->counted.loads, 1);
+  EXPECT_TRUE(log.Contains("'Broken'", engine::LogLevel::Error));
+
+  EXPECT_FALSE(log.Contains("secret save text")) << "nothing of the save reaches the log";
+  BareApp::ResetRunState();
+}
+
+}  // namespace
+}  // namespace OVFramework::Core::test
