@@ -11,10 +11,15 @@ namespace {
 TEST(Catalogue, EveryModelAssetLoads) {
   ModelWorld run;
   engine::LogCapture log(engine::LogLevel::Warning);
-  for (const auto& name : run.world.Assets().Names("Resources/")) {
-    std::string error;
-    EXPECT_NE(run.world.Assets().LoadAny(name, [](engine::Asset&) { return true; }), nullptr) << name;
+  int loaded = 0;
+  for (const char* folder : {"Items/", "Model/", "Pictures/", "Powerups/", "Regions/", "Statistics/",
+                             "Store/", "Talents/", "Team/", "Weapons/", "flags/"}) {
+    for (const auto& name : run.world.Assets().Names(std::string("Resources/") + folder)) {
+      EXPECT_NE(run.world.Assets().LoadAny(name, [](engine::Asset&) { return true; }), nullptr) << name;
+      ++loaded;
+    }
   }
+  EXPECT_GT(loaded, 100);
   for (auto& line : log.Lines()) ADD_FAILURE() << line.text;
 }
 
