@@ -184,6 +184,9 @@ TEST_F(PainterTest, NineSlicingTakesTheImagesBorderElseTheSprites) {
   image->SetType(Image::Type::Sliced);
   RecordingPainter painter;
   IUiPainter::SetCurrent(&painter);
+  struct Restore {
+    ~Restore() { IUiPainter::SetCurrent(nullptr); }
+  } restore;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     sprite.SetBorder(c.spriteBorder);
@@ -205,7 +208,6 @@ TEST_F(PainterTest, NineSlicingTakesTheImagesBorderElseTheSprites) {
     EXPECT_EQ(Edges(ys), c.ys);
     EXPECT_EQ(Edges(us), c.us);
   }
-  IUiPainter::SetCurrent(nullptr);
   EXPECT_TRUE(image->SliceBorder() == Vector4{});
 }
 
