@@ -240,7 +240,7 @@ CollisionFlags Internals::Move(CharacterController& cc, const Vector3& motion) {
   if (proxy->object) {
     UpdateGeometry(*proxy);
     proxy->object->setWorldTransform(proxy->frame);
-    sim.dynamics->updateSingleAabb(proxy->object.get());
+    sim.UpdateAabb(*proxy->object);
     proxy->seenVersion = self.PoseVersion();
   }
   cc.velocity = dt > 0 ? delta / dt : Vector3::zero;

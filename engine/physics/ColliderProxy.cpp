@@ -144,8 +144,9 @@ bool RayCapsule(const Vector3& o, const Vector3& d, const Vector3& a, const Vect
 }
 
 bool RayBox(const Vector3& origin, const Vector3& dir, const Geometry& g, float& tOut, Vector3& normal) {
-  Quaternion inv = Quaternion::Inverse(g.rotation);
-  Vector3 o = inv * (origin - g.center), d = inv * dir;
+  Vector3 rel = origin - g.center;
+  Vector3 o{Vector3::Dot(rel, g.axes[0]), Vector3::Dot(rel, g.axes[1]), Vector3::Dot(rel, g.axes[2])};
+  Vector3 d{Vector3::Dot(dir, g.axes[0]), Vector3::Dot(dir, g.axes[1]), Vector3::Dot(dir, g.axes[2])};
   float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
   int axis = -1;
   float sign = 0;
@@ -172,9 +173,7 @@ bool RayBox(const Vector3& origin, const Vector3& dir, const Geometry& g, float&
   }
   if (axis < 0 || tmin < 0) return false;  // parallel inside, or starts inside
   tOut = tmin;
-  Vector3 n;
-  n[axis] = sign;
-  normal = g.rotation * n;
+  normal = g.axes[axis] * sign;
   return true;
 }
 
@@ -209,6 +208,7 @@ Geometry ComputeGeometry(const Collider& c) {
       g.center = t.TransformPoint(b.Center());
       g.rotation = t.Rotation();
       g.halfExtents = Vector3::Max(Abs(Vector3::Scale(b.Size(), s)) * 0.5f, {kMinSize, kMinSize, kMinSize});
+      for (int i = 0; i < 3; ++i) g.axes[i] = g.rotation * Unit(i);
       break;
     }
     case Collider::Kind::Sphere: {

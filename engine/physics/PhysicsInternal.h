@@ -14,6 +14,7 @@
 
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
+#include "engine/physics/BoxTree.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -46,6 +47,7 @@ struct Geometry {
   Vector3 center;                // box, sphere, capsule, controller: the shape's middle; mesh: object origin
   Quaternion rotation;           // box, capsule, mesh: the object's rotation; others identity
   Vector3 halfExtents;           // box
+  Vector3 axes[3];               // box: the object's x, y and z axes in world space (for rays)
   float radius = 0;              // sphere, capsule, controller
   float halfSegment = 0;         // capsule, controller: half the distance between the cap centres
   Vector3 axis = Vector3::up;    // capsule, controller: world direction of the segment
@@ -86,6 +88,11 @@ struct ColliderProxy {
   uint64_t seenVersion = ~uint64_t{0};
   int layer = 0;
   bool isStatic = false;  // the object is marked static
+  // The body a hit on this collider reports, kept while neither its pose version nor the
+  // simulation's set of bodies changed (looking it up walks the hierarchy's components).
+  Rigidbody* hitBody = nullptr;
+  uint64_t hitBodyPose = ~uint64_t{0};
+  uint64_t hitBodyBodies = ~uint64_t{0};
 
   // Placement: its own collision object, or a child of a rigidbody's compound.
   bool placed = false;
@@ -165,6 +172,8 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
 // The registered rigidbody that moves this collider (on its object or a parent).
 Rigidbody* FindBody(const Collider& collider);
+// FindBody for a query's hit, remembered on the collider's proxy.
+Rigidbody* HitBody(Collider& collider);
 
 class Simulation {
  public:
@@ -187,9 +196,23 @@ class Simulation {
   std::vector<ColliderProxy*> movable;
   bool movableStale = true;
   std::vector<BodyProxy*> bodies;
+  uint64_t bodiesVersion = 0;  // raised when a body registers or leaves
   std::vector<JointProxy*> joints;
-  bool refilter = false;        // the layer matrix changed: re-add everything
-  int placedSinceOptimize = 0;  // many insertions leave the broadphase tree unbalanced
+  bool refilter = false;                 // the layer matrix changed: re-add everything
+  int placedSinceOptimize = 0;           // many insertions leave the broadphase tree unbalanced
+  uint64_t scannedEpoch = ~uint64_t{0};  // Transform::PoseEpoch() when the colliders were last compared
+
+  // Trees for rays over Bullet's collision objects: what stays put (colliders without a body) apart
+  // from what moves (bodies, their followers, controllers), so a step only refits the second.
+  struct RaySet {
+    std::vector<const btCollisionObject*> objects;
+    std::vector<BoxTree::Box> boxes;
+    BoxTree tree;
+    bool stale = true;   // members came or went: rebuild
+    bool moved = false;  // members moved: refit
+    int refits = 0;      // since the last build (refitting loosens the tree)
+  };
+  RaySet still, moving;
 
   // Contact pairs alive after the last step.
   struct Pair {
@@ -233,6 +256,11 @@ class Simulation {
   void CollectAndDispatchContacts();
   void EndPairsOf(Collider& collider);
   void ReAddAll();
+  // Bullet's bounds of an object after it moved; the ray trees learn of it.
+  void UpdateAabb(btCollisionObject& object);
+  RaySet& RaySetOf(const btCollisionObject& object);
+  // Brings the ray trees up to date; queries call it after Sync.
+  void PrepareRays();
 
   // Query filtering.
   bool Accepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;

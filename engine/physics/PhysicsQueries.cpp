@@ -16,60 +16,19 @@ namespace {
 constexpr float kFarAway = 1e5f;     // stands in for an infinite query distance (m)
 constexpr float kStartSlop = 1e-5f;  // hits closer than this to the start count as starting inside (m)
 
-// Front-to-back walk of a broadphase tree along a ray, skipping boxes beyond `*limit` (which the
-// visitor may shrink as it finds nearer hits). Bullet's own walk visits every box along the ray.
-template <class Visit>
-void WalkRay(const btDbvt& tree, const btVector3& origin, const btVector3& inverse, const float* limit,
-             Visit&& visit) {
-  if (!tree.m_root) return;
-  const float ox = origin.x() * inverse.x(), oy = origin.y() * inverse.y(), oz = origin.z() * inverse.z();
-  const float ix = inverse.x(), iy = inverse.y(), iz = inverse.z();
-  auto enter = [&](const btDbvtNode* n, float& t) {
-    const btVector3& lo = n->volume.Mins();
-    const btVector3& hi = n->volume.Maxs();
-    float x1 = lo.x() * ix - ox, x2 = hi.x() * ix - ox;
-    float y1 = lo.y() * iy - oy, y2 = hi.y() * iy - oy;
-    float z1 = lo.z() * iz - oz, z2 = hi.z() * iz - oz;
-    float tmin = std::max({0.0f, std::min(x1, x2), std::min(y1, y2), std::min(z1, z2)});
-    float tmax = std::min({*limit, std::max(x1, x2), std::max(y1, y2), std::max(z1, z2)});
-    t = tmin;
-    return tmin <= tmax;
-  };
-  struct Entry {
-    const btDbvtNode* node;
-    float t;
-  };
-  Entry stack[128];
-  int top = 0;
-  float t;
-  if (enter(tree.m_root, t)) stack[top++] = {tree.m_root, t};
-  while (top > 0) {
-    Entry e = stack[--top];
-    if (e.t > *limit) continue;
-    if (e.node->isleaf()) {
-      visit(static_cast<const btBroadphaseProxy*>(e.node->data));
-      continue;
-    }
-    Entry near{nullptr, 0}, far{nullptr, 0};
-    for (const btDbvtNode* child : e.node->childs) {
-      float tc;
-      if (!enter(child, tc)) continue;
-      Entry c{child, tc};
-      if (!near.node || tc < near.t) {
-        far = near;
-        near = c;
-      } else {
-        far = c;
-      }
-    }
-    if (top + 2 > 128) {  // pathological depth: fall back to visiting without order
-      if (far.node) stack[top++] = far;
-      if (near.node && top < 128) stack[top++] = near;
-      continue;
-    }
-    if (far.node) stack[top++] = far;
-    if (near.node) stack[top++] = near;
-  }
+constexpr int kRefitsPerBuild = 32;  // moving things drift apart from their refitted tree
+
+// Bounds of an object in a ray tree: Bullet's box around its shape where it is now, padded so
+// that rounding never makes a ray miss a box its shape test would hit.
+BoxTree::Box RayBounds(const btCollisionObject& object) {
+  BoxTree::Box b;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), b.lo, b.hi);
+  btVector3 l = b.lo.absolute(), h = b.hi.absolute();
+  btScalar reach = std::max({l.x(), l.y(), l.z(), h.x(), h.y(), h.z()});
+  btScalar pad = 1e-3f + 1e-6f * reach;
+  b.lo -= btVector3(pad, pad, pad);
+  b.hi += btVector3(pad, pad, pad);
+  return b;
 }
 
 void Fill(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) {
@@ -77,7 +36,7 @@ void Fill(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& nor
   hit.normal = normal;
   hit.distance = distance;
   hit.collider = &c;
-  hit.rigidbody = FindBody(c);
+  hit.rigidbody = HitBody(c);
   hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &c.transform();
 }
 
@@ -96,15 +55,22 @@ struct RayGather : btBroadphaseRayCallback {
 
   RayGather(Simulation& sim, const Vector3& origin, const Vector3& dir, float length, int mask,
             QueryTriggerInteraction triggers, bool all)
-      : sim(sim), origin(origin), dir(dir), best(length), mask(mask), triggers(triggers), all(all) {
+      : sim(sim), origin(origin), dir(dir), best(length), mask(mask), triggers(triggers), all(all) {}
+
+  // Only for Bullet's walk of its broadphase.
+  void PrepareBroadphaseWalk() {
     btVector3 d = ToBt(dir);
     for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
     for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0;
-    m_lambda_max = length;
+    m_lambda_max = best;
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+
+  void Visit(const btCollisionObject* object) {
     ForEachCollider(object, [&](ColliderProxy& p) {
       if (!p.shape || !sim.Accepts(*p.owner, mask, triggers)) return;
       float t;
@@ -122,7 +88,6 @@ struct RayGather : btBroadphaseRayCallback {
         nearestNormal = n;
       }
     });
-    return true;
   }
 
   bool Result(RaycastHit* hit) const {
@@ -255,17 +220,46 @@ std::vector<RaycastHit> Sweep(Simulation& sim, const btConvexShape& shape, const
 
 }  // namespace
 
+namespace physics_detail {
+
+void Simulation::PrepareRays() {
+  if (still.stale || moving.stale) {
+    if (still.stale) still.objects.clear();
+    if (moving.stale) moving.objects.clear();
+    const btCollisionObjectArray& objects = dynamics->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      RaySet& set = RaySetOf(*objects[i]);
+      if (set.stale && objects[i]->getUserPointer()) set.objects.push_back(objects[i]);
+    }
+  }
+  for (RaySet* set : {&still, &moving}) {
+    if (!set->stale && !set->moved) continue;
+    set->boxes.resize(set->objects.size());
+    for (size_t i = 0; i < set->objects.size(); ++i) set->boxes[i] = RayBounds(*set->objects[i]);
+    if (set->stale || ++set->refits > kRefitsPerBuild) {
+      set->tree.Build(set->boxes);
+      set->refits = 0;
+    } else {
+      set->tree.Refit(set->boxes);
+    }
+    set->stale = set->moved = false;
+  }
+}
+
+}  // namespace physics_detail
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                            float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
   Vector3 dir = direction.Normalized();
   if (dir == Vector3::zero || !(maxDistance >= 0)) return false;
   sim->Sync(false);
+  sim->PrepareRays();
   float length = std::min(maxDistance, kFarAway);
   RayGather gather(*sim, origin, dir, length, layerMask, triggers, false);
-  btVector3 from = ToBt(origin);
-  for (const btDbvt& tree : sim->broadphase->m_sets)
-    WalkRay(tree, from, gather.m_rayDirectionInverse, &gather.best,
-            [&](const btBroadphaseProxy* p) { gather.process(p); });
+  btVector3 from = ToBt(origin), inverse;
+  for (int i = 0; i < 3; ++i) inverse[i] = std::fabs(dir[i]) < 1e-20f ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+  for (const Simulation::RaySet* set : {&sim->still, &sim->moving})
+    set->tree.Walk(from, inverse, gather.best, [&](uint32_t i) { gather.Visit(set->objects[i]); });
   return gather.Result(hit);
 }
 
@@ -279,6 +273,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   float length = std::min(maxDistance, kFarAway);
   RayGather gather(*sim, origin, dir, length, layerMask, triggers, true);
   gather.hits = &hits;
+  gather.PrepareBroadphaseWalk();
   sim->broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), gather);
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance != b.distance ? a.distance < b.distance

@@ -136,6 +136,19 @@ Rigidbody* FindBody(const Collider& collider) {
   return nullptr;
 }
 
+Rigidbody* HitBody(Collider& collider) {
+  auto& p = Internals::ProxyOf(collider);
+  if (!p || !p->sim) return FindBody(collider);
+  // A body that registers or leaves raises the version; a new parent raises the pose version.
+  uint64_t pose = collider.transform().PoseVersion();
+  if (p->hitBodyPose != pose || p->hitBodyBodies != p->sim->bodiesVersion) {
+    p->hitBody = FindBody(collider);
+    p->hitBodyPose = pose;
+    p->hitBodyBodies = p->sim->bodiesVersion;
+  }
+  return p->hitBody;
+}
+
 // ---- Simulation
 
 Simulation::Simulation(World& world, PhysicsWorld& owner) : world(world), owner(owner) {
@@ -203,6 +216,7 @@ void Simulation::AddBody(BodyProxy& proxy) {
   proxy.registered = true;
   proxy.compoundDirty = true;
   bodies.push_back(&proxy);
+  ++bodiesVersion;
   // Colliders that were static until now join the body.
   movableStale = true;
   for (ColliderProxy* c : colliders)
@@ -226,6 +240,7 @@ void Simulation::RemoveBody(BodyProxy& proxy) {
       c->placementDirty = true;
     }
   std::erase(bodies, &proxy);
+  ++bodiesVersion;
   proxy.body.reset();
   proxy.compound.reset();
   proxy.registered = false;
@@ -290,11 +305,13 @@ void Simulation::Place(ColliderProxy& proxy) {
   o.setUserPointer(&proxy.tag);
   proxy.follows = body;
   dynamics->addCollisionObject(&o);
+  RaySetOf(o).stale = true;
   ++placedSinceOptimize;
 }
 
 void Simulation::Unplace(ColliderProxy& proxy) {
   if (proxy.object) {
+    RaySetOf(*proxy.object).stale = true;
     dynamics->removeCollisionObject(proxy.object.get());
     proxy.object.reset();
   }
@@ -329,6 +346,7 @@ void Simulation::AddBodyToWorld(BodyProxy& body) {
   if (body.inWorld || !body.body) return;
   dynamics->addRigidBody(body.body.get());
   body.inWorld = true;
+  moving.stale = true;
   for (JointProxy* j : joints)
     if (!j->constraint && !j->action) j->dirty = true;
 }
@@ -342,6 +360,7 @@ void Simulation::RemoveBodyFromWorld(BodyProxy& body) {
     }
   dynamics->removeRigidBody(body.body.get());
   body.inWorld = false;
+  moving.stale = true;
 }
 
 void Simulation::ApplyBodySettings(BodyProxy& proxy) {
@@ -435,13 +454,24 @@ void Simulation::TeleportBody(BodyProxy& proxy) {
   proxy.body->setWorldTransform(world);
   proxy.body->setInterpolationWorldTransform(world);
   if (!proxy.owner->IsKinematic()) proxy.body->activate(true);
-  if (proxy.inWorld) dynamics->updateSingleAabb(proxy.body.get());
+  if (proxy.inWorld) UpdateAabb(*proxy.body);
   proxy.seenVersion = t.PoseVersion();
+}
+
+void Simulation::UpdateAabb(btCollisionObject& object) {
+  dynamics->updateSingleAabb(&object);
+  RaySetOf(object).moved = true;
+}
+
+Simulation::RaySet& Simulation::RaySetOf(const btCollisionObject& object) {
+  auto* tag = static_cast<const ObjectTag*>(object.getUserPointer());
+  return tag && !tag->moving ? still : moving;
 }
 
 void Simulation::ReAddAll() {
   refilter = false;
   movableStale = true;
+  still.stale = moving.stale = true;
   for (ColliderProxy* c : colliders) c->placementDirty = true;
   for (BodyProxy* b : bodies)
     if (b->inWorld) {
@@ -454,15 +484,20 @@ void Simulation::Sync(bool everything) {
   if (refilter) ReAddAll();
   for (BodyProxy* b : bodies)
     if (b->inWorld && !b->owner->gameObject().ActiveInHierarchy()) RemoveBodyFromWorld(*b);
+  // Every change but a move marks the list stale, so when no pose changed anywhere since the last
+  // comparison there is nothing to compare (layers are read live by queries and polled here).
+  uint64_t epoch = Transform::PoseEpoch();
+  bool compare = everything || movableStale || epoch != scannedEpoch;
   if (!everything && movableStale) {
     movable.clear();
     for (ColliderProxy* c : colliders)
       if (!c->isStatic || c->placementDirty) movable.push_back(c);
     movableStale = false;
   }
+  if (compare) scannedEpoch = epoch;
   // Index walk: placing a collider can add others (a body's colliders) to the lists.
   std::vector<ColliderProxy*>& list = everything ? colliders : movable;
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0; compare && i < list.size(); ++i) {
     ColliderProxy& p = *list[i];
     if (!everything && p.isStatic && !p.placementDirty) continue;
     Collider& c = *p.owner;
@@ -490,7 +525,7 @@ void Simulation::Sync(bool everything) {
     if (p.object) {
       p.object->setWorldTransform(p.frame);
       if (!p.tag.moving) p.object->setInterpolationWorldTransform(p.frame);
-      dynamics->updateSingleAabb(p.object.get());
+      UpdateAabb(*p.object);
     } else if (p.body && !p.body->compoundDirty && p.childIndex >= 0 && p.body->compound &&
                p.childIndex < p.body->compound->getNumChildShapes()) {
       Transform& bt = p.body->owner->transform();
@@ -498,7 +533,7 @@ void Simulation::Sync(bool everything) {
           p.body->offset.inverse() * MakeTransform(bt.Position(), bt.Rotation()).inverse() * p.frame;
       if (!NearlyEqual(local, p.body->compound->getChildTransform(p.childIndex))) {
         p.body->compound->updateChildTransform(p.childIndex, local);
-        if (p.body->inWorld) dynamics->updateSingleAabb(p.body->body.get());
+        if (p.body->inWorld) UpdateAabb(*p.body->body);
       }
     }
   }
@@ -536,6 +571,7 @@ void Simulation::Step(float seconds) {
     }
   }
   dynamics->stepSimulation(seconds, 0, seconds);
+  moving.moved = true;
   for (BodyProxy* b : bodies) {
     if (!b->inWorld || b->owner->IsKinematic()) continue;
     btVector3 w = b->body->getAngularVelocity();
@@ -772,8 +808,8 @@ void Simulation::EndPairsOf(Collider& collider) {
 }
 
 bool Simulation::Accepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const {
-  auto& p = Internals::ProxyOf(const_cast<Collider&>(c));
-  int layer = p ? p->layer : c.gameObject().Layer();
+  // The object's layer now, not the one seen at the last sync: a layer change needs no move.
+  int layer = c.gameObject().Layer();
   if (!((static_cast<uint32_t>(layerMask) >> layer) & 1u)) return false;
   if (!c.IsTrigger()) return true;
   return triggers == QueryTriggerInteraction::Collide ||
