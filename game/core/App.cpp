@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/core/CustomPrefs.h"
@@ -76,8 +77,8 @@ App::App() = default;
 App::~App() = default;
 
 void App::Awake() {
-  // Step 1. Running in the background has no meaning on the desktop; the frame-rate target does.
-  if (engine::World* world = engine::World::Current()) world->GetTime().targetFrameRate = 60;
+  engine::Application::SetRunInBackground(false);
+  engine::Application::SetTargetFrameRate(60);
   // Step 2: the duplicate check (which throws and ends the hook) and the user id.
   AppBase<App>::Awake();
   modelBridge = std::make_unique<ModelBridge>();

@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/World.h"
 #include "game/core/AutoLoadManager.h"
 #include "game/core/BuildSettings.h"
@@ -128,7 +129,7 @@ class AppBase : public AutoLoadManager<T> {
   // Writes at once (the mark and the data version stay as they are), then ends the run.
   static void Quit() {
     if (T* app = Singleton<T>::Instance()) app->Save();
-    if (engine::World* world = engine::World::Current()) world->RequestQuit();
+    engine::Application::Quit();
   }
 
   static const SaveObject* DocRoot(const SaveDocument* document) {
