@@ -186,6 +186,10 @@ struct HttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Shutdown must not wait for a host-name look-up in progress (the resolver thread is left to finish).
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // followed by hand, each hop checked
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
