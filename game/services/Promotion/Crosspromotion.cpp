@@ -228,7 +228,9 @@ engine::Routine Crosspromotion::Download(std::shared_ptr<CrosspromotionQueueItem
                                 reply->response = response;
                                 reply->done = true;
                               });
-  co_await engine::Wait::Until([reply] { return reply->done; });
+  // The awaiter is a named local: g++ 12 destroys a capturing lambda temporary inside co_await twice.
+  auto arrived = engine::Wait::Until([reply] { return reply->done; });
+  co_await arrived;
   item->InFlight = false;
   const auto& response = reply->response;
   if (!response.Received() || response.status < 200 || response.status >= 300) {
@@ -237,7 +239,7 @@ engine::Routine Crosspromotion::Download(std::shared_ptr<CrosspromotionQueueItem
     co_return;
   }
   std::string error;
-  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size());
+  std::vector<std::uint8_t> bytes(response.body.begin(), response.body.end());
   auto image = CrosspromotionImages::Decode(bytes, error);
   if (!image) {
     item->SetError({QueueError::DownloadFiled, response.status, error});
