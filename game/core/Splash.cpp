@@ -3,12 +3,12 @@
 #include "engine/base/Log.h"
 #include "game/core/App.h"
 #include "game/core/AutoLoadSingleton.h"
-#include "game/core/CrosspromotionAccess.h"
 #include "game/services/Ads/AppOpenAdManager.h"
+#include "game/services/Promotion/Crosspromotion.h"
 
 using OVFramework::Framework::App;
 using OVFramework::Framework::AppState;
-using OVFramework::Services::CrosspromotionAccess;
+using OVFramework::Services::Promotion::Crosspromotion;
 
 void Splash::Start() { StartRoutine(StartSequence()); }
 
@@ -18,12 +18,12 @@ engine::Routine Splash::StartSequence() {
   co_await engine::Wait::Seconds(StartDelay);
   OVFramework::Core::AutoLoadSingleton<App>::Create();
   co_await engine::Wait::NextFrame();
-  auto* crosspromotion = CrosspromotionAccess::Instance();
-  if (!crosspromotion || crosspromotion->IsLoaded()) {
+  // IsVaild, not Instance: only a registered service counts, as no search is made.
+  if (!Crosspromotion::IsVaild() || Crosspromotion::Instance()->IsLoaded()) {
     StartMenuStep();
     co_return;
   }
-  crosspromotionLoaded = crosspromotion->Loaded().Subscribe([this] { OnCrosspromotionLoaded(); });
+  crosspromotionLoaded = Crosspromotion::Loaded.Subscribe([this] { OnCrosspromotionLoaded(); });
   waitCrosspromotionCo = StartRoutine(WaitCrosspromotion());
 }
 
