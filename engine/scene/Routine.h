@@ -200,6 +200,9 @@ struct ConditionAwaiter {
 };
 
 // Checked once per frame in the routine phase, starting with the next frame.
+// With g++ 12, a lambda with non-trivial captures written inside the co_await expression itself
+// (`co_await Wait::Until([ptr] { ... })`) can be destroyed twice; name the awaiter first:
+//   auto ready = Wait::Until([ptr] { return ptr->done; });  co_await ready;
 inline ConditionAwaiter Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
 inline ConditionAwaiter While(std::function<bool()> predicate) {
   return {[p = std::move(predicate)] { return !p(); }};

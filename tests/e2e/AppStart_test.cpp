@@ -16,8 +16,10 @@ TEST(AppStart, ReachesTheMenusAndKeepsSettingsAcrossRuns) {
     GameRun run(install);
     int frames = run.Start();
     ASSERT_GT(frames, 0) << "never reached the menus";
-    // 2 s splash wait, one frame, 0.1 s before the ad check, then two load stages of one frame each.
-    EXPECT_NEAR(frames / 60.0, 2.15, 0.1);
+    // 2 s splash wait, one frame, 0.1 s before the ad check, the splash's app-open ad while it is on
+    // screen (the stand-in closes it by itself), then two load stages of one frame each.
+    EXPECT_GE(frames / 60.0, 2.1);
+    EXPECT_LT(frames / 60.0, 10.0);
     EXPECT_EQ(App::Instance()->gameObject().Name(), "OVFramework.Framework.App");
     EXPECT_FALSE(std::filesystem::exists(install.Data() / "savegame.bin"));
 
