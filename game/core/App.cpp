@@ -12,6 +12,7 @@
 #include "game/core/CustomPrefs.h"
 #include "game/core/Music.h"
 #include "game/core/PlayFabAppBackend.h"
+#include "game/core/ServiceWiring.h"
 #include "game/model/DailyBonus.h"
 #include "game/model/Inventory.h"
 #include "game/model/ModelApp.h"
@@ -106,11 +107,15 @@ void App::Awake() {
       });
   });
   Step("events", [this] { WireModelEvents(); });
+  Step("services", [this] { WireServices(*this); });
 }
 
 void App::OnDestroy() {
   modelSubscriptions.Clear();
-  if (modelBridge && ModelApp::Instance() == modelBridge.get()) ModelApp::SetInstance(nullptr);
+  if (modelBridge && ModelApp::Instance() == modelBridge.get()) {
+    ModelApp::SetInstance(nullptr);
+    UnwireServices();
+  }
   AppBase<App>::OnDestroy();
 }
 

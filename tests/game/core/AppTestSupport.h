@@ -30,6 +30,7 @@
 #include "game/core/Music.h"
 #include "game/core/SaveDocument.h"
 #include "game/model/ModelTypes.h"
+#include "game/services/ServiceTypes.h"
 #include "tests/game/core/CoreTestSupport.h"
 
 namespace OVFramework::Core::test {
@@ -102,6 +103,7 @@ inline void RegisterGameTypes() {
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
     Framework::RegisterModelTypes();
+    Services::RegisterServiceTypes();  // the first scene holds the services' objects
     RegisterCoreTypes();
     return true;
   }();
