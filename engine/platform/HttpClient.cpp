@@ -276,10 +276,11 @@ struct HttpClient::Worker {
     response.status = status;
     response.error = std::move(error);
     if (response.error.empty()) response.body = std::move(request->received);
+    // Counted out before the answer is posted, so a caller that sees its answer sees the count too.
+    if (inFlight > 0) --inFlight;
     dispatcher->Post(
         [callback = std::move(request->callback), response = std::move(response)] { callback(response); });
     request.reset();
-    if (inFlight > 0) --inFlight;
   }
 
   Options options;
