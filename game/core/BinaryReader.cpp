@@ -15,32 +15,9 @@ BinaryReader::Nest::Nest(BinaryReader& reader) : reader(reader) {
   }
 }
 
-void BinaryReader::Need(std::size_t count) const {
-  if (count > Remaining()) throw SaveFormatError("unexpected end of save data");
-}
+void BinaryReader::Truncated() { throw SaveFormatError("unexpected end of save data"); }
 
-std::uint8_t BinaryReader::ReadByte() {
-  Need(1);
-  return bytes[position++];
-}
-
-std::int32_t BinaryReader::ReadInt32() {
-  Need(4);
-  std::int32_t value;
-  std::memcpy(&value, bytes.data() + position, 4);
-  position += 4;
-  return value;
-}
-
-double BinaryReader::ReadDouble() {
-  Need(8);
-  double value;
-  std::memcpy(&value, bytes.data() + position, 8);
-  position += 8;
-  return value;
-}
-
-std::string BinaryReader::ReadString() {
+std::size_t BinaryReader::ReadLongLength() {
   std::uint32_t length = 0;
   for (int shift = 0;; shift += 7) {
     if (shift > 28) throw SaveFormatError("bad text length in save data");
@@ -51,10 +28,20 @@ std::string BinaryReader::ReadString() {
   }
   if (length > 0x7fffffffu) throw SaveFormatError("bad text length in save data");
   Need(length);
-  std::string_view raw(reinterpret_cast<const char*>(bytes.data() + position), length);
-  position += length;
-  if (engine::Utf8::IsValid(raw)) return std::string(raw);
-  return engine::Utf8::Sanitize(raw);
+  return length;
+}
+
+std::string_view BinaryReader::Checked(std::string_view raw, std::string& repaired) {
+  if (engine::Utf8::IsValid(raw)) return raw;
+  repaired = engine::Utf8::Sanitize(raw);
+  return repaired;
+}
+
+std::string BinaryReader::ReadString() {
+  std::string repaired;
+  std::string_view text = ReadStringView(repaired);
+  if (!repaired.empty()) return repaired;
+  return std::string(text);
 }
 
 std::int32_t BinaryReader::ReadCount(std::size_t minBytesEach) {

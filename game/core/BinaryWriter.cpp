@@ -17,21 +17,11 @@ BinaryWriter::Nest::Nest(BinaryWriter& writer) : writer(writer) {
   }
 }
 
-std::uint8_t* BinaryWriter::Reserve(std::size_t more) {
-  std::size_t needed = size + more;
-  if (needed > buffer.size()) buffer.resize(std::max({needed, std::size_t{256}, buffer.size() * 2}));
-  std::uint8_t* at = buffer.data() + size;
-  size = needed;
-  return at;
+void BinaryWriter::Grow(std::size_t more) {
+  buffer.resize(std::max({size + more, std::size_t{256}, buffer.size() * 2}));
 }
 
-void BinaryWriter::WriteByte(std::uint8_t value) { *Reserve(1) = value; }
-
-void BinaryWriter::WriteInt32(std::int32_t value) { std::memcpy(Reserve(4), &value, 4); }
-
-void BinaryWriter::WriteDouble(double value) { std::memcpy(Reserve(8), &value, 8); }
-
-void BinaryWriter::WriteString(std::string_view text) {
+void BinaryWriter::WriteLongString(std::string_view text) {
   if (text.size() > 0x7fffffffu) throw SaveFormatError("text too long for the save format");
   auto length = static_cast<std::uint32_t>(text.size());
   while (length >= 0x80) {
@@ -40,6 +30,11 @@ void BinaryWriter::WriteString(std::string_view text) {
   }
   WriteByte(static_cast<std::uint8_t>(length));
   WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void BinaryWriter::PatchInt32(std::size_t offset, std::int32_t value) {
+  if (offset > size || size - offset < 4) throw SaveFormatError("patch outside the written bytes");
+  std::memcpy(buffer.data() + offset, &value, 4);
 }
 
 void BinaryWriter::WriteBytes(std::span<const std::uint8_t> bytes) {

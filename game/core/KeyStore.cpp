@@ -14,8 +14,7 @@ bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-bool KeyStore::IsReference(std::string_view key, std::int32_t* position) {
-  if (key.empty() || key[0] != '$') return false;
+bool KeyStore::ParseReference(std::string_view key, std::int32_t* position) {
   std::string_view rest = key.substr(1);
   // Integer parsing as the format's reader has it: surrounding white space and a sign are allowed.
   while (!rest.empty() && IsWhite(rest.front())) rest.remove_prefix(1);
@@ -41,29 +40,33 @@ bool KeyStore::IsReference(std::string_view key, std::int32_t* position) {
 
 constexpr std::size_t npos = KeyIndex::npos;
 
-std::size_t KeyStore::Find(std::string_view key) const {
-  return index.Find(key, [this](std::size_t position) -> std::string_view { return _keys[position]; });
+std::size_t KeyStore::Find(std::string_view key, std::size_t hash) const {
+  return index.Find(key, hash, [this](std::size_t position) -> std::string_view { return _keys[position]; });
 }
 
-std::size_t KeyStore::Remember(std::string_view key) {
+std::size_t KeyStore::Remember(std::string_view key, std::size_t hash) {
   std::size_t position = _keys.size();
   if (position >= 0xFFFFFFF0u) throw std::length_error("too many distinct save keys");
+  if (_keys.capacity() == 0) _keys.reserve(64);  // the first doublings would only move short keys about
   _keys.emplace_back(key);
-  index.Insert(position, key, _keys.size(), [this](std::size_t at) -> std::string_view { return _keys[at]; });
+  index.Insert(position, hash, _keys.size(),
+               [this](std::size_t at) -> std::string_view { return _keys[at]; });
   return position;
 }
 
 std::string KeyStore::Add(std::string_view key) {
-  std::size_t found = Find(key);
+  std::size_t hash = KeyIndex::Hash(key);
+  std::size_t found = Find(key, hash);
   if (found != npos) return "$" + std::to_string(found);
-  Remember(key);
+  Remember(key, hash);
   return std::string(key);
 }
 
 void KeyStore::Write(BinaryWriter& writer, std::string_view key) {
-  std::size_t found = Find(key);
+  std::size_t hash = KeyIndex::Hash(key);
+  std::size_t found = Find(key, hash);
   if (found == npos) {
-    Remember(key);
+    Remember(key, hash);
     writer.WriteString(key);
     return;
   }
@@ -72,17 +75,20 @@ void KeyStore::Write(BinaryWriter& writer, std::string_view key) {
   writer.WriteString(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
-const std::string& KeyStore::Resolve(std::string&& key) {
+KeyStore::Resolved KeyStore::ResolveEntry(std::string_view key) {
   std::int32_t position = 0;
   if (IsReference(key, &position)) {
     if (position < 0 || static_cast<std::size_t>(position) >= _keys.size())
       throw std::out_of_range("save key reference outside the key list");
-    return _keys[static_cast<std::size_t>(position)];
+    return {static_cast<std::size_t>(position), false, 0};
   }
-  std::size_t found = Find(key);
-  if (found != npos) return _keys[found];
-  return _keys[Remember(key)];
+  std::size_t hash = KeyIndex::Hash(key);
+  std::size_t found = Find(key, hash);
+  if (found != npos) return {found, false, hash};
+  return {Remember(key, hash), true, hash};
 }
+
+const std::string& KeyStore::Resolve(std::string&& key) { return _keys[ResolvePosition(key)]; }
 
 std::string KeyStore::Get(std::string_view key) {
   std::int32_t position = 0;
@@ -91,7 +97,8 @@ std::string KeyStore::Get(std::string_view key) {
       throw std::out_of_range("save key reference outside the key list");
     return _keys[static_cast<std::size_t>(position)];
   }
-  if (Find(key) == npos) Remember(key);
+  std::size_t hash = KeyIndex::Hash(key);
+  if (Find(key, hash) == npos) Remember(key, hash);
   return std::string(key);
 }
 

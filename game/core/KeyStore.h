@@ -22,18 +22,42 @@ class KeyStore {
   std::string Get(std::string_view key);
   // Get without copies; the reference is valid until the next key is added.
   const std::string& Resolve(std::string&& key);
+  // Get as a position in Keys(), which stays valid while more keys are added; `added` tells whether the
+  // key was new to the store, and then `hash` is its KeyIndex::Hash.
+  struct Resolved {
+    std::size_t position;
+    bool added;
+    std::size_t hash;
+  };
+  Resolved ResolveEntry(std::string_view key);
+  std::size_t ResolvePosition(std::string_view key) { return ResolveEntry(key).position; }
+  const std::string& At(std::size_t position) const { return _keys[position]; }
   // Add, written straight into the binary form.
   void Write(BinaryWriter& writer, std::string_view key);
 
   // Whether the reader takes `key` as a reference: "$" followed by a decimal integer other than -1.
   // Such keys cannot be stored literally, so the writer refuses them.
-  static bool IsReference(std::string_view key, std::int32_t* position = nullptr);
+  static bool IsReference(std::string_view key, std::int32_t* position = nullptr) {
+    if (key.empty() || key[0] != '$') return false;
+    // The writer's own form, "$" and up to nine digits, read without the general parse.
+    if (key.size() >= 2 && key.size() <= 10) {
+      std::int32_t value = 0;
+      std::size_t at = 1;
+      for (; at < key.size() && key[at] >= '0' && key[at] <= '9'; ++at) value = value * 10 + (key[at] - '0');
+      if (at == key.size()) {
+        if (position) *position = value;
+        return true;
+      }
+    }
+    return ParseReference(key, position);
+  }
 
   const std::vector<std::string>& Keys() const { return _keys; }
 
  private:
-  std::size_t Find(std::string_view key) const;
-  std::size_t Remember(std::string_view key);
+  static bool ParseReference(std::string_view key, std::int32_t* position);
+  std::size_t Find(std::string_view key, std::size_t hash) const;
+  std::size_t Remember(std::string_view key, std::size_t hash);
 
   std::vector<std::string> _keys;
   KeyIndex index;

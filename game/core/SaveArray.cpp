@@ -23,16 +23,18 @@ std::string SaveArray::ToString() const {
 
 void SaveArray::WriteBinary(BinaryWriter& writer, KeyStore* keys) const {
   BinaryWriter::Nest nest(writer);
+  // Absent items are left out of the count, which is filled in once the items are out.
+  const std::size_t countAt = writer.Size();
+  writer.WriteInt32(0);
   std::int32_t count = 0;
-  for (const auto& value : _items)
-    if (value && value->Binary()) ++count;
-  writer.WriteInt32(count);
   for (const auto& value : _items) {
     const IBinarizable* binary = value ? value->Binary() : nullptr;
     if (!binary) continue;
     writer.WriteByte(static_cast<std::uint8_t>(value->GetSaveValueType()));
     binary->WriteBinary(writer, keys);
+    ++count;
   }
+  writer.PatchInt32(countAt, count);
 }
 
 void SaveArray::ReadBinary(BinaryReader& reader, KeyStore* keys) {
@@ -41,9 +43,8 @@ void SaveArray::ReadBinary(BinaryReader& reader, KeyStore* keys) {
   _items.reserve(_items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096));
   for (std::int32_t i = 0; i < count; ++i) {
     auto type = static_cast<SaveValueType>(reader.ReadByte());
-    std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
+    std::unique_ptr<SaveValue> value = SaveValue::ReadNew(type, reader, keys);
     if (!value) continue;
-    value->Binary()->ReadBinary(reader, keys);
     _items.push_back(std::move(value));
   }
 }

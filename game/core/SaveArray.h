@@ -40,7 +40,7 @@ class SaveArray : public SaveValue, public IBinarizable {
   std::string ToJsonString() const { return ToString(); }
 
  private:
-  std::vector<std::unique_ptr<SaveValue>> _items;
+  std::vector<std::unique_ptr<SaveValue>, detail::SaveAllocator<std::unique_ptr<SaveValue>>> _items;
 };
 
 }  // namespace OVFramework::Core

@@ -117,13 +117,18 @@ std::unique_ptr<SaveDocument> SaveDocument::Load(const fs::path& savePath, Key k
 bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
   const fs::path temp = WithSuffix(filePath, ".tmp");
   const fs::path backup = WithSuffix(filePath, BackupExtension);
+  const fs::path folder = filePath.has_parent_path() ? filePath.parent_path() : fs::path(".");
   try {
     std::vector<std::uint8_t> bytes = ToFileBytes(key);
     // The reader refuses larger files; writing one would only lose the save.
     if (bytes.size() > MaxFileSize) throw SaveFormatError("save document too large");
     // The temporary file is complete and on disk before anything else is touched, so a full disk or a
     // crash here leaves the main file and its backup as they were.
-    if (!engine::Files::WriteAtomic(temp, bytes)) throw SaveFormatError("could not write " + temp.string());
+    if (!engine::Files::WriteDurable(temp, bytes)) {
+      // A partial file would only hold space on a full disk; anything else at that path is not ours.
+      if (PathExists(temp)) engine::Files::Delete(temp);
+      throw SaveFormatError("could not write " + temp.string());
+    }
     if (PathExists(filePath)) {
       // Only a main file that still reads back may take the backup's place; a damaged one is simply
       // replaced, so the good backup survives.
@@ -140,9 +145,11 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
       }
     }
     // Between the two renames the main file is missing, and reading takes the backup, which holds the
-    // previous document.
+    // previous document. The folder sync makes both renames durable at once.
     if (!engine::Files::Rename(temp, filePath))
       throw SaveFormatError("could not replace " + filePath.string());
+    if (!engine::Files::SyncFolder(folder))
+      throw SaveFormatError("saved, but the folder could not be synced: a power cut may undo the save");
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error("Error writing savegame: {}", e.what());

@@ -46,7 +46,8 @@ class SaveDocument {
   static std::unique_ptr<SaveDocument> Load(const std::filesystem::path& savePath, Key key);
 
   // Never throw. A failed write logs "Error writing savegame:" and returns false, leaving the previous
-  // files as they were. Null means that neither the file nor its backup could be read.
+  // files as they were; so does a failed folder sync after the renames, though the new file is then in
+  // place (and may not survive a power cut). Null means that neither the file nor its backup could be read.
   bool SaveToBinary(const std::filesystem::path& filePath, Key key) const;
   static std::unique_ptr<SaveDocument> LoadFromBinary(const std::filesystem::path& filePath, Key key);
 

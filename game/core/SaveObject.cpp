@@ -1,6 +1,8 @@
 #include "game/core/SaveObject.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +28,7 @@ std::string Trim(std::string text) {
 }  // namespace
 
 std::size_t SaveObject::Find(std::string_view key) const {
-  if (_items.size() <= IndexThreshold) {
+  if (index.IsEmpty()) {
     for (std::size_t i = 0; i < _items.size(); ++i)
       if (_items[i].first == key) return i;
     return npos;
@@ -44,20 +46,45 @@ SaveValue* SaveObject::Get(std::string_view key, SaveValue* defaultValue) const 
   return at == npos ? defaultValue : _items[at].second.get();
 }
 
+void SaveObject::PrepareFor(std::size_t expected) {
+  if (expected <= IndexThreshold || !index.IsEmpty()) return;
+  index.Rebuild(
+      _items.size(), [this](std::size_t at) -> std::string_view { return _items[at].first; }, expected);
+}
+
 void SaveObject::Set(std::string_view key, std::unique_ptr<SaveValue> value) {
-  std::size_t at = Find(key);
+  auto keyAt = [this](std::size_t at) -> std::string_view { return _items[at].first; };
+  if (index.IsEmpty()) {
+    std::size_t at = Find(key);
+    if (at != npos) {
+      _items[at].second = std::move(value);
+      return;
+    }
+    _items.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                        std::forward_as_tuple(std::move(value)));
+    if (_items.size() > IndexThreshold) index.Rebuild(_items.size(), keyAt);
+    return;
+  }
+  // One hash for both the look-up and the insertion.
+  std::size_t hash = KeyIndex::Hash(key);
+  std::size_t at = index.Find(key, hash, keyAt);
   if (at != npos) {
     _items[at].second = std::move(value);
     return;
   }
-  _items.emplace_back(std::string(key), std::move(value));
-  if (_items.size() > IndexThreshold) {
-    auto keyAt = [this](std::size_t at) -> std::string_view { return _items[at].first; };
-    if (_items.size() == IndexThreshold + 1)
-      index.Rebuild(_items.size(), keyAt);
-    else
-      index.Insert(_items.size() - 1, key, _items.size(), keyAt);
-  }
+  _items.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                      std::forward_as_tuple(std::move(value)));
+  index.Insert(_items.size() - 1, hash, _items.size(), keyAt);
+}
+
+void SaveObject::Append(std::string_view key, std::size_t hash, std::unique_ptr<SaveValue> value) {
+  _items.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                      std::forward_as_tuple(std::move(value)));
+  auto keyAt = [this](std::size_t at) -> std::string_view { return _items[at].first; };
+  if (!index.IsEmpty())
+    index.Insert(_items.size() - 1, hash, _items.size(), keyAt);
+  else if (_items.size() > IndexThreshold)
+    index.Rebuild(_items.size(), keyAt);
 }
 
 std::string SaveObject::ToString() const {
@@ -68,28 +95,28 @@ std::string SaveObject::ToString() const {
 
 void SaveObject::WriteBinary(BinaryWriter& writer, KeyStore* keys) const {
   BinaryWriter::Nest nest(writer);
-  // The count comes first, so it counts what will really be written: absent values and keys that the
-  // reader would take for references are left out.
-  auto writes = [keys](const Entry& entry) {
-    return entry.second && entry.second->Binary() && !(keys && KeyStore::IsReference(entry.first));
-  };
+  // The count comes first and counts what is really written (absent values and keys that the reader
+  // would take for references are left out), so it is filled in once the entries are out.
+  const std::size_t countAt = writer.Size();
+  writer.WriteInt32(0);
   std::int32_t count = 0;
-  for (const auto& entry : _items) {
-    if (writes(entry))
-      ++count;
-    else if (entry.second && keys && KeyStore::IsReference(entry.first))
-      engine::Log::Error("Save key '{}' refused: it would read back as a key reference", entry.first);
-  }
-  writer.WriteInt32(count);
-  for (const auto& entry : _items) {
-    if (!writes(entry)) continue;
+  for (const auto& [key, value] : _items) {
+    if (!value) continue;
+    if (keys && KeyStore::IsReference(key)) {
+      engine::Log::Error("Save key '{}' refused: it would read back as a key reference", key);
+      continue;
+    }
+    const IBinarizable* binary = value->Binary();
+    if (!binary) continue;
     if (keys)
-      keys->Write(writer, entry.first);
+      keys->Write(writer, key);
     else
-      writer.WriteString(entry.first);
-    writer.WriteByte(static_cast<std::uint8_t>(entry.second->GetSaveValueType()));
-    entry.second->Binary()->WriteBinary(writer, keys);
+      writer.WriteString(key);
+    writer.WriteByte(static_cast<std::uint8_t>(value->GetSaveValueType()));
+    binary->WriteBinary(writer, keys);
+    ++count;
   }
+  writer.PatchInt32(countAt, count);
 }
 
 void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
@@ -97,17 +124,28 @@ void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
   // Each entry takes at least a key length byte and a type byte.
   std::int32_t count = reader.ReadCount(2);
   // The count is bounded by the bytes left, but a planted one could still ask for a large block up front.
-  _items.reserve(_items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096));
+  std::size_t expected = _items.size() + std::min<std::size_t>(static_cast<std::size_t>(count), 4096);
+  _items.reserve(expected);
+  PrepareFor(expected);
+  // A key new to the whole tree's store cannot be in this object yet, if it started empty: no look-up.
+  const bool startedEmpty = _items.empty();
+  std::string repaired;
   for (std::int32_t i = 0; i < count; ++i) {
-    std::string key = reader.ReadString();
-    // Resolved before the value is read: the value's own keys may add to the store.
-    if (keys) key = keys->Resolve(std::move(key));
+    std::string_view key = reader.ReadStringView(repaired);
+    // Resolved before the value is read: the value's own keys may add to the store. The position stays
+    // valid as they do; the view of the data (or of `repaired`, which nothing else uses meanwhile) too.
+    KeyStore::Resolved resolved = keys ? keys->ResolveEntry(key) : KeyStore::Resolved{npos, false, 0};
     auto type = static_cast<SaveValueType>(reader.ReadByte());
-    std::unique_ptr<SaveValue> value = SaveValue::Instantiate(type);
+    std::unique_ptr<SaveValue> value = SaveValue::ReadNew(type, reader, keys);
     // An unknown type carries no bytes we could skip; the entry is dropped.
     if (!value) continue;
-    value->Binary()->ReadBinary(reader, keys);
-    Set(key, std::move(value));
+    if (!keys) {
+      Set(key, std::move(value));
+    } else if (resolved.added && startedEmpty) {
+      Append(keys->At(resolved.position), resolved.hash, std::move(value));
+    } else {
+      Set(keys->At(resolved.position), std::move(value));
+    }
   }
 }
 

@@ -93,9 +93,14 @@ class SaveObject : public SaveValue, public IBinarizable {
   // Most objects hold a handful of keys, for which a scan beats hashing; larger ones get an index.
   static constexpr std::size_t IndexThreshold = 12;
   std::size_t Find(std::string_view key) const;
+  // Makes the index now when `expected` entries (a count already bounded by the data) will pass the
+  // threshold, so that filling up rebuilds nothing.
+  void PrepareFor(std::size_t expected);
+  // Set for a key known to be absent, with its KeyIndex::Hash.
+  void Append(std::string_view key, std::size_t hash, std::unique_ptr<SaveValue> value);
 
-  std::vector<Entry> _items;
-  KeyIndex index;  // empty below the threshold
+  std::vector<Entry, detail::SaveAllocator<Entry>> _items;
+  KeyIndex index;  // empty below the threshold unless prepared
 };
 
 }  // namespace OVFramework::Core

@@ -35,8 +35,9 @@ class SaveStream {
    private:
     std::array<std::uint8_t, 256> key{};
     std::size_t keyLength = 0;
-    std::array<std::uint8_t, 256> state{};
-    std::uint8_t i = 0, j = 0;
+    // Word entries: byte entries make every load a partial-register merge and slow the swap chain.
+    std::array<std::uint32_t, 256> state{};
+    std::uint32_t i = 0, j = 0;
   };
 
   // An empty key means no cipher.

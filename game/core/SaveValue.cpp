@@ -1,8 +1,11 @@
 #include "game/core/SaveValue.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
+#include "game/core/BinaryReader.h"
 #include "game/core/SaveArray.h"
 #include "game/core/SaveBool.h"
 #include "game/core/SaveNumber.h"
@@ -10,6 +13,154 @@
 #include "game/core/SaveString.h"
 
 namespace OVFramework::Core {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VARDOSK_SAVE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARDOSK_SAVE_POOL 0
+#endif
+#endif
+#ifndef VARDOSK_SAVE_POOL
+#define VARDOSK_SAVE_POOL 1
+#endif
+
+namespace detail {
+
+#if VARDOSK_SAVE_POOL
+
+namespace {
+
+constexpr std::size_t Granule = 16;  // operator new's alignment, which every block keeps
+constexpr std::size_t MaxPooled = 256;
+constexpr std::size_t Classes = MaxPooled / Granule;
+constexpr std::size_t RegionBytes = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / Granule; }
+
+// Blocks left by threads that have ended, for any thread to take up.
+struct SharedLists {
+  std::mutex mutex;
+  FreeBlock* heads[Classes] = {};
+  std::atomic<bool> any{false};  // spares the lock while nothing has been handed over
+};
+
+SharedLists& Shared() {
+  static auto* shared = new SharedLists;  // never destroyed: blocks may be freed during exit
+  return *shared;
+}
+
+// Trivially destructible, so blocks can still be freed while static objects are destroyed.
+struct LocalLists {
+  FreeBlock* heads[Classes];
+  char* bump;
+  char* bumpEnd;
+  bool started;
+  bool ended;
+};
+thread_local LocalLists local{};
+
+void Push(FreeBlock*& head, void* block) {
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = head;
+  head = freed;
+}
+
+// Hands the thread's free blocks over when it ends.
+struct Farewell {
+  Farewell() = default;
+  Farewell(const Farewell&) = delete;
+  Farewell& operator=(const Farewell&) = delete;
+  ~Farewell() {
+    SharedLists& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    for (std::size_t c = 0; c < Classes; ++c) {
+      while (FreeBlock* block = local.heads[c]) {
+        local.heads[c] = block->next;
+        Push(shared.heads[c], block);
+        shared.any.store(true, std::memory_order_relaxed);
+      }
+    }
+    local.ended = true;
+  }
+};
+thread_local Farewell farewell;
+
+void Start() {
+  local.started = true;
+  [[maybe_unused]] Farewell* registered = &farewell;  // odr-use registers its destructor
+}
+
+void* Refill(std::size_t c) {
+  const std::size_t bytes = (c + 1) * Granule;
+  if (!local.started) Start();
+  SharedLists& shared = Shared();
+  if (shared.any.load(std::memory_order_relaxed)) {
+    std::lock_guard lock(shared.mutex);
+    if (FreeBlock* block = shared.heads[c]) {
+      if (local.ended) {
+        shared.heads[c] = block->next;
+      } else {
+        // The whole list: the next allocations of this size need no lock.
+        local.heads[c] = block->next;
+        shared.heads[c] = nullptr;
+      }
+      return block;
+    }
+  }
+  if (local.ended) return ::operator new(bytes);
+  if (static_cast<std::size_t>(local.bumpEnd - local.bump) < bytes) {
+    local.bump = static_cast<char*>(::operator new(RegionBytes));
+    local.bumpEnd = local.bump + RegionBytes;
+  }
+  void* block = local.bump;
+  local.bump += bytes;
+  return block;
+}
+
+}  // namespace
+
+void* AllocateSaveBlock(std::size_t size) {
+  if (size > MaxPooled) return ::operator new(size);
+  std::size_t c = ClassOf(size);
+  if (FreeBlock* block = local.heads[c]) {
+    local.heads[c] = block->next;
+    return block;
+  }
+  return Refill(c);
+}
+
+void FreeSaveBlock(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size > MaxPooled) {
+    ::operator delete(block);
+    return;
+  }
+  std::size_t c = ClassOf(size);
+  if (!local.started) Start();
+  if (local.ended) {
+    SharedLists& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    Push(shared.heads[c], block);
+    shared.any.store(true, std::memory_order_relaxed);
+    return;
+  }
+  Push(local.heads[c], block);
+}
+
+#else
+
+// Under the address sanitizer every block is its own allocation, so misuse stays visible.
+void* AllocateSaveBlock(std::size_t size) { return ::operator new(size); }
+void FreeSaveBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+#endif
+
+}  // namespace detail
 
 namespace {
 
@@ -46,6 +197,33 @@ std::unique_ptr<SaveValue> SaveValue::Instantiate(SaveValueType type) {
       return std::make_unique<SaveNumber>();
     case SaveValueType::Bool:
       return std::make_unique<SaveBool>();
+    default:
+      return nullptr;
+  }
+}
+
+std::unique_ptr<SaveValue> SaveValue::ReadNew(SaveValueType type, BinaryReader& reader, KeyStore* keys) {
+  // Direct calls: readers meet the kinds in no predictable order, and each virtual hop mispredicts.
+  switch (type) {
+    case SaveValueType::Object: {
+      auto object = std::make_unique<SaveObject>();
+      object->SaveObject::ReadBinary(reader, keys);
+      return object;
+    }
+    case SaveValueType::Array: {
+      auto array = std::make_unique<SaveArray>();
+      array->SaveArray::ReadBinary(reader, keys);
+      return array;
+    }
+    case SaveValueType::String: {
+      auto text = std::make_unique<SaveString>();
+      text->SaveString::ReadBinary(reader, keys);
+      return text;
+    }
+    case SaveValueType::Number:
+      return std::make_unique<SaveNumber>(reader.ReadDouble());
+    case SaveValueType::Bool:
+      return std::make_unique<SaveBool>(reader.ReadByte() != 0);
     default:
       return nullptr;
   }

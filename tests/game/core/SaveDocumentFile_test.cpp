@@ -326,6 +326,26 @@ TEST_F(SaveFileTest, AFailedWriteReportsFalseAndLeavesTheFilesAlone) {
   EXPECT_EQ(Read(main), mainBefore);
 }
 
+TEST_F(SaveFileTest, ADiskThatFillsUpDuringTheWriteLeavesTheFilesAlone) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ASSERT_TRUE(Numbered(1).Save(savePath, key));
+  ASSERT_TRUE(Numbered(2).Save(savePath, key));
+  auto mainBefore = Read(main), backupBefore = Read(backup);
+  // The temporary file opens but every write to it fails with ENOSPC.
+  fs::create_symlink("/dev/full", temp / "savegame.bin.tmp");
+  engine::LogCapture log;
+  EXPECT_FALSE(Numbered(3).Save(savePath, key));
+  EXPECT_TRUE(log.Contains("Error writing savegame:"));
+  EXPECT_EQ(Read(main), mainBefore);
+  EXPECT_EQ(Read(backup), backupBefore);
+  EXPECT_TRUE(fs::is_symlink(temp / "savegame.bin.tmp"));  // not ours to remove
+  EXPECT_EQ(LoadedNumber(), 2);
+  fs::remove(temp / "savegame.bin.tmp");
+  ASSERT_TRUE(Numbered(3).Save(savePath, key));
+  EXPECT_EQ(LoadedNumber(), 3);
+  EXPECT_FALSE(fs::exists(temp / "savegame.bin.tmp.tmp"));
+}
+
 TEST_F(SaveFileTest, NoFileAtAllGivesNothing) {
   EXPECT_EQ(SaveDocument::Load(savePath, key), nullptr);
   EXPECT_EQ(SaveDocument::GetCreationDateUtc(savePath).Year(), 1601);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "game/core/BinaryReader.h"
@@ -285,6 +287,49 @@ TEST(SaveStringTest, MalformedUtf8ReadsWithReplacementCharacters) {
   auto bytes = Bytes({2, 'a', 0xFF});
   BinaryReader reader(bytes);
   EXPECT_EQ(reader.ReadString(), "a\xEF\xBF\xBD");
+}
+
+// Tree blocks are recycled per thread: trees made on one thread and freed on another, and threads that
+// end while their blocks live on, must leave every tree intact.
+TEST(SaveTreeMemoryTest, TreesOutliveAndCrossTheThreadsThatMadeThem) {
+  auto make = [](int seed) {
+    auto object = std::make_unique<SaveObject>();
+    for (int i = 0; i < 40; ++i) {
+      auto item = std::make_unique<SaveObject>();
+      item->Set("n", seed + i);
+      item->Set("name", "item " + std::to_string(seed + i) + std::string(30, 'x'));
+      object->Set("k" + std::to_string(i), std::move(item));
+    }
+    return object;
+  };
+  auto check = [](const SaveObject& object, int seed) {
+    for (int i = 0; i < 40; ++i) {
+      auto* item = object.GetAs<SaveObject>("k" + std::to_string(i));
+      if (!item || SaveValue::AsInt((*item)["n"]) != seed + i) return false;
+      if (SaveValue::AsString((*item)["name"]) != "item " + std::to_string(seed + i) + std::string(30, 'x'))
+        return false;
+    }
+    return true;
+  };
+  std::vector<std::unique_ptr<SaveObject>> made(4);
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 4; ++t)
+    makers.emplace_back([&, t] { made[static_cast<std::size_t>(t)] = make(t * 1000); });
+  for (auto& thread : makers) thread.join();  // the makers have ended; their trees live on
+  for (int t = 0; t < 4; ++t) EXPECT_TRUE(check(*made[static_cast<std::size_t>(t)], t * 1000));
+  // Half are freed here, half on another thread, while more trees are made on both.
+  std::thread other([&] {
+    for (int t = 2; t < 4; ++t) made[static_cast<std::size_t>(t)].reset();
+    for (int round = 0; round < 20; ++round) EXPECT_TRUE(check(*make(round), round));
+  });
+  made[0].reset();
+  made[1].reset();
+  for (int round = 0; round < 20; ++round) {
+    auto copy = RoundTrip(*make(round + 50));
+    EXPECT_TRUE(check(*copy, round + 50));
+  }
+  other.join();
+  EXPECT_TRUE(check(*make(7), 7));
 }
 
 enum class Fruit { Apple, Pear };
