@@ -237,48 +237,49 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
   Play(StringToHash(stateName), layer, normalizedTime);
 }
 
-void Animator::Play(int hash, int layer, float normalizedTime) {
+// The layer (the given one, or the first that has it) and state a hash names; false when none does.
+bool Animator::Locate(int hash, int layer, int& outLayer, int& outState) {
   if (builtFor != controller) Build();
   for (int l = 0; l < LayerCount(); ++l) {
     if (layer >= 0 && l != layer) continue;
     const AnimatorLayer* def = LayerDef(controller, l);
     int s = FindState(*def, hash, def->name);
     if (s < 0) continue;
-    layers[static_cast<size_t>(l)].next = -1;
-    StartState(l, s, std::isfinite(normalizedTime) ? normalizedTime : 0.0f, 0, true);
+    outLayer = l;
+    outState = s;
+    return true;
+  }
+  return false;
+}
+
+void Animator::Play(int hash, int layer, float normalizedTime) {
+  int l = 0, s = 0;
+  if (!Locate(hash, layer, l, s)) {
+    Log::Warning("Animator on '{}': no state with hash {} to play", Name(), hash);
     return;
   }
-  Log::Warning("Animator on '{}': no state with hash {} to play", Name(), hash);
+  layers[static_cast<size_t>(l)].next = -1;
+  StartState(l, s, std::isfinite(normalizedTime) ? normalizedTime : 0.0f, 0, true);
 }
 
 void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer,
                          float normalizedTime) {
-  if (builtFor != controller) Build();
-  int hash = StringToHash(stateName);
-  for (int l = 0; l < LayerCount(); ++l) {
-    if (layer >= 0 && l != layer) continue;
-    const AnimatorLayer* def = LayerDef(controller, l);
-    int s = FindState(*def, hash, def->name);
-    if (s < 0) continue;
-    StartState(l, s, normalizedTime, normalizedDuration, false);
+  int l = 0, s = 0;
+  if (!Locate(StringToHash(stateName), layer, l, s)) {
+    Log::Warning("Animator on '{}': no state '{}' to cross-fade to", Name(), stateName);
     return;
   }
-  Log::Warning("Animator on '{}': no state '{}' to cross-fade to", Name(), stateName);
+  StartState(l, s, normalizedTime, normalizedDuration, false);
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer,
                                     float normalizedTime) {
-  if (builtFor != controller) Build();
-  int hash = StringToHash(stateName);
-  for (int l = 0; l < LayerCount(); ++l) {
-    if (layer >= 0 && l != layer) continue;
-    const AnimatorLayer* def = LayerDef(controller, l);
-    int s = FindState(*def, hash, def->name);
-    if (s < 0) continue;
-    StartState(l, s, normalizedTime, seconds, true);
+  int l = 0, s = 0;
+  if (!Locate(StringToHash(stateName), layer, l, s)) {
+    Log::Warning("Animator on '{}': no state '{}' to cross-fade to", Name(), stateName);
     return;
   }
-  Log::Warning("Animator on '{}': no state '{}' to cross-fade to", Name(), stateName);
+  StartState(l, s, normalizedTime, seconds, true);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

@@ -197,6 +197,7 @@ class Animator : public Behaviour {
   bool TryTransitions(int index);
   bool ConditionsHold(const AnimatorTransition& t) const;
   void StartState(int layer, int state, float normalizedTime, float duration, bool fixedDuration);
+  bool Locate(int hash, int layer, int& outLayer, int& outState);
   void FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart);
   void Sample(const AnimatorState& state, double time, float weight, int layer, PoseAccumulator& pose);
   Transform* Target(const std::string& path);
