@@ -20,7 +20,7 @@ namespace {
 TEST(AppStartup, SplashReachesTheMenusAfterItsWaits) {
   Install install;
   AppRun run(install);
-  ASSERT_TRUE(run.world->Scenes().LoadSceneNow("Splash"));
+  ASSERT_TRUE(LoadSplashWithoutServices(*run.world));
   int menuLoadStartFrame = -1;
   int menusFrame = -1;
   int createdFrame = -1;
@@ -249,7 +249,7 @@ TEST(AppStartup, SplashWithoutApplicationTemplateLogsAndStays) {
   options.assets = assets.Path();
   run.world = std::make_unique<engine::World>(std::move(options));
   engine::LogCapture log(engine::LogLevel::Info);
-  ASSERT_TRUE(run.world->Scenes().LoadSceneNow("Splash"));
+  ASSERT_TRUE(LoadSplashWithoutServices(*run.world));
   run.world->RunFrames(200);
   EXPECT_FALSE(App::IsVaild());
   EXPECT_EQ(run.ActiveScene(), "Splash");

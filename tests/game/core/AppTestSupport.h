@@ -176,4 +176,19 @@ class AppRun {
   std::unique_ptr<engine::AudioSystem> audio;
 };
 
+// The first scene without the services' objects, for tests of the splash's own waits (an app-open
+// ad at the splash or a manifest arriving would change the timings they check). The services move
+// themselves to the persistent scene as they wake.
+inline bool LoadSplashWithoutServices(engine::World& world) {
+  if (!world.Scenes().LoadSceneNow("Splash")) return false;
+  for (engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      const std::string& name = root->Name();
+      if (name.rfind("OVFramework.Services", 0) == 0 || name == "AppOpenAdManager" ||
+          name == "CrashReportingInit")
+        world.DestroyImmediate(root);
+    }
+  return true;
+}
+
 }  // namespace OVFramework::Core::test

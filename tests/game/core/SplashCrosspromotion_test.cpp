@@ -25,7 +25,7 @@ class SplashWait : public ::testing::Test {
  protected:
   void SetUp() override {
     run = std::make_unique<AppRun>(install);
-    ASSERT_TRUE(run->world->Scenes().LoadSceneNow("Splash"));
+    ASSERT_TRUE(LoadSplashWithoutServices(*run->world));
     // A registered service whose manifest does not load: disabled, so it never starts (the packaged
     // manifest would load one second in).
     service = engine::GameObject::Create("Crosspromotion")->AddComponent<Crosspromotion>();
