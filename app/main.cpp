@@ -20,6 +20,8 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/sdk/Sdks.h"
+#include "engine/sdk/WindowAdPresenter.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
   engine::Device::SetHeadless(options->headless);
 
   app::RegisterAllTypes();
+  // In a window the stand-in ads wait for the player's close button; headless they close by themselves.
+  if (!options->headless) engine::Sdks::SetAdPresenter(std::make_shared<engine::WindowAdPresenter>());
   engine::WorldOptions worldOptions;
   worldOptions.assets = assets;
   // Files the build writes (build information) sit beside the build, over the shipped ones.

@@ -18,6 +18,7 @@ struct Instances {
   std::shared_ptr<INotificationPlugin> plugin;
   std::shared_ptr<INotificationPlatform> platform;
   std::shared_ptr<IInAppReview> review;
+  std::shared_ptr<IAdPresenter> presenter;
 };
 
 Instances& All() {
@@ -33,8 +34,17 @@ std::shared_ptr<I> Get(std::shared_ptr<I>& slot) {
 
 }  // namespace
 
-std::shared_ptr<IMediationSdk> Sdks::Mediation() { return Get<FakeMediationSdk>(All().mediation); }
-std::shared_ptr<IAppOpenAdSdk> Sdks::AppOpenAds() { return Get<FakeAppOpenAdSdk>(All().appOpen); }
+std::shared_ptr<IMediationSdk> Sdks::Mediation() {
+  auto& slot = All().mediation;
+  if (!slot) slot = std::make_shared<FakeMediationSdk>(MediationSettings{}, AdPresenter());
+  return slot;
+}
+std::shared_ptr<IAppOpenAdSdk> Sdks::AppOpenAds() {
+  auto& slot = All().appOpen;
+  if (!slot) slot = std::make_shared<FakeAppOpenAdSdk>(AppOpenAdSettings{}, AdPresenter());
+  return slot;
+}
+std::shared_ptr<IAdPresenter> Sdks::AdPresenter() { return Get<HeadlessAdPresenter>(All().presenter); }
 std::shared_ptr<IAnalyticsSdk> Sdks::Analytics() { return Get<FileAnalyticsSdk>(All().analytics); }
 std::shared_ptr<ICustomEventAnalytics> Sdks::CustomEvents() {
   return Get<FileCustomEventAnalytics>(All().custom);
@@ -56,6 +66,7 @@ void Sdks::SetNotificationPlatform(std::shared_ptr<INotificationPlatform> sdk) {
   All().platform = std::move(sdk);
 }
 void Sdks::SetInAppReview(std::shared_ptr<IInAppReview> sdk) { All().review = std::move(sdk); }
+void Sdks::SetAdPresenter(std::shared_ptr<IAdPresenter> presenter) { All().presenter = std::move(presenter); }
 void Sdks::ResetAll() { All() = Instances{}; }
 
 }  // namespace engine

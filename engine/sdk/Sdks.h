@@ -3,6 +3,7 @@
 // platform build put other implementations in their place. Main thread only.
 #include <memory>
 
+#include "engine/sdk/AdPresenter.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/AppOpenAdSdk.h"
 #include "engine/sdk/CustomEventAnalytics.h"
@@ -22,6 +23,8 @@ class Sdks {
   static std::shared_ptr<INotificationPlugin> NotificationPlugin();
   static std::shared_ptr<INotificationPlatform> NotificationPlatform();
   static std::shared_ptr<IInAppReview> InAppReview();
+  // Where the ad stand-ins made on first use show their ads (headless unless set).
+  static std::shared_ptr<IAdPresenter> AdPresenter();
 
   // Null returns to a fresh stand-in on the next use.
   static void SetMediation(std::shared_ptr<IMediationSdk> sdk);
@@ -31,6 +34,7 @@ class Sdks {
   static void SetNotificationPlugin(std::shared_ptr<INotificationPlugin> sdk);
   static void SetNotificationPlatform(std::shared_ptr<INotificationPlatform> sdk);
   static void SetInAppReview(std::shared_ptr<IInAppReview> sdk);
+  static void SetAdPresenter(std::shared_ptr<IAdPresenter> presenter);
   // Forgets every instance (tests).
   static void ResetAll();
 };
