@@ -31,7 +31,8 @@ std::string RootNames(const nlohmann::json& object) {
 }  // namespace
 
 void RemoteConfig::Awake() {
-  if (!RegisterManager()) return;
+  Core::Manager<RemoteConfig>::Awake();
+  if (IsDuplicate()) return;
   if (RemoteConfigData* data = RemoteConfigData::Data()) {
     configFileName = data->configFileName;
     configSecret = data->configSecret;

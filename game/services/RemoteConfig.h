@@ -17,8 +17,8 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Log.h"
+#include "game/core/Manager.h"
 #include "game/services/ConfigJson.h"
-#include "game/services/Manager.h"
 
 namespace engine {
 struct HttpResponse;
@@ -26,7 +26,7 @@ struct HttpResponse;
 
 namespace OVFramework::Services {
 
-class RemoteConfig : public Manager<RemoteConfig> {
+class RemoteConfig : public Core::Manager<RemoteConfig> {
  public:
   static constexpr int TimeoutMs = 5000;
   static constexpr std::size_t MaxDocumentBytes = 1u << 20;  // of a download or the cache file

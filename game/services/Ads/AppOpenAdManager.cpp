@@ -11,7 +11,8 @@ using OVFramework::Core::TimeSpan;
 bool AppOpenAdManager::AdFree() { return engine::KeyValueStore::Default().GetInt("ads_free", 0) == 1; }
 
 void AppOpenAdManager::Awake() {
-  if (!RegisterManager()) return;
+  OVFramework::Core::Manager<AppOpenAdManager>::Awake();
+  if (IsDuplicate()) return;
   isAdShowing = false;
   splashAdShown = false;
 }

@@ -9,10 +9,10 @@
 
 #include "engine/scene/Routine.h"
 #include "game/core/DateTime.h"
+#include "game/core/Manager.h"
 #include "game/services/Ads/AppOpenAdInstance.h"
-#include "game/services/Manager.h"
 
-class AppOpenAdManager : public OVFramework::Services::Manager<AppOpenAdManager> {
+class AppOpenAdManager : public OVFramework::Core::Manager<AppOpenAdManager> {
  public:
   using Location = AppOpenAdLocation;
   static constexpr double ResumeSeconds = 45;

@@ -18,7 +18,8 @@ std::vector<std::shared_ptr<IAnalysticsLogger>>& OVA::PreRegistered() {
 }
 
 void OVA::Awake() {
-  if (!RegisterManager()) return;
+  Core::Manager<OVA>::Awake();
+  if (IsDuplicate()) return;
   created = true;
   for (auto& logger : PreRegistered()) loggers.push_back(logger);
   PreRegistered().clear();

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/core/DateTime.h"
+#include "game/core/Manager.h"
 #include "game/services/Analystics/IAnalysticsLogger.h"
-#include "game/services/Manager.h"
 
 namespace OVFramework::Services::Analystics {
 
-class OVA : public Manager<OVA> {
+class OVA : public Core::Manager<OVA> {
  public:
   static constexpr std::string_view LastSessionKey = "analytics-lastsessiontime";
   static constexpr std::string_view InstallVersionKey = "AnalyticsInstallVersion";

@@ -17,7 +17,8 @@ NotificationsConfig NotificationManager::Config() {
 }
 
 void NotificationManager::Awake() {
-  if (!RegisterManager()) return;
+  Core::Manager<NotificationManager>::Awake();
+  if (IsDuplicate()) return;
   plugin = engine::Sdks::NotificationPlugin();
 }
 

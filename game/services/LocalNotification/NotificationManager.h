@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/sdk/NotificationPlugin.h"
+#include "game/core/Manager.h"
 #include "game/services/LocalNotification/NotificationsData.h"
-#include "game/services/Manager.h"
 
 namespace OVFramework::Services::LocalNotification {
 
-class NotificationManager : public Manager<NotificationManager> {
+class NotificationManager : public Core::Manager<NotificationManager> {
  public:
   using Scheduler = std::vector<GameNotification> (*)();
 

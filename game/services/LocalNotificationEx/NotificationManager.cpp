@@ -29,7 +29,8 @@ NotificationsConfig NotificationManager::Config() {
 }
 
 void NotificationManager::Awake() {
-  if (!RegisterManager()) return;
+  Core::Manager<NotificationManager>::Awake();
+  if (IsDuplicate()) return;
   platform = engine::Sdks::NotificationPlatform();
   platform->Initialize({{std::string(ChannelId), "Retention Channel", "Retention notifications"}});
   initialized = true;

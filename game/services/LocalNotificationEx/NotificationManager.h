@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/sdk/NotificationPlatform.h"
+#include "game/core/Manager.h"
 #include "game/services/LocalNotificationEx/NotificationsDataEx.h"
-#include "game/services/Manager.h"
 
 namespace OVFramework::Services::LocalNotificationEx {
 
-class NotificationManager : public Manager<NotificationManager> {
+class NotificationManager : public Core::Manager<NotificationManager> {
  public:
   using Scheduler = std::vector<GameNotification> (*)();
   static constexpr std::string_view OpenEvent = "notification_open";

@@ -10,7 +10,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/scene/Routine.h"
-#include "game/services/Manager.h"
+#include "game/core/Manager.h"
 #include "game/services/Promotion/CrosspromotionConfig.h"
 #include "game/services/Promotion/CrosspromotionManifest.h"
 #include "game/services/Promotion/CrosspromotionManifestItemState.h"
@@ -19,7 +19,7 @@
 
 namespace OVFramework::Services::Promotion {
 
-class Crosspromotion : public Manager<Crosspromotion> {
+class Crosspromotion : public Core::Manager<Crosspromotion> {
  public:
   static constexpr int DownloadTimeoutMs = 30000;
   static constexpr float StartDelaySeconds = 1;
