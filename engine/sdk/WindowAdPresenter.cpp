@@ -1,5 +1,6 @@
 #include "engine/sdk/WindowAdPresenter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
