@@ -1,10 +1,7 @@
 #include "game/services/LocalNotification/NotificationManager.h"
 
-#include <algorithm>
-
 #include "engine/sdk/Sdks.h"
 #include "game/core/AppDateTime.h"
-#include "game/services/NotificationRetention.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/ServicePlatform.h"
 
@@ -17,7 +14,7 @@ NotificationsConfig NotificationManager::Config() {
 }
 
 void NotificationManager::Awake() {
-  Core::Manager<NotificationManager>::Awake();
+  NotificationManagerBase::Awake();
   if (IsDuplicate()) return;
   plugin = engine::Sdks::NotificationPlugin();
 }
@@ -51,14 +48,7 @@ bool NotificationManager::DeviceSupported() const {
 void NotificationManager::ScheduleAll() {
   if (!DeviceSupported()) return;
   auto now = AppDateTime::UtcNow();
-  for (Scheduler scheduler : std::vector(schedulers))
-    for (auto& n : scheduler())
-      if (n.fireUTCDate > now) Schedule(n);
-  NotificationsConfig config = Config();
-  if (!config.retentionEnable) return;
-  for (auto& n : detail::RetentionPlan(CustomRetentationMessages(), config.retentionDays, now,
-                                       &GameNotification::fireUTCDate))
-    Schedule(n);
+  for (auto& n : Planned(now, &GameNotification::fireUTCDate)) Schedule(n);
 }
 
 void NotificationManager::Schedule(const GameNotification& notification) {
@@ -81,35 +71,6 @@ void NotificationManager::Schedule(const GameNotification& notification) {
   params.importance = 4;
   params.channel = ServicePlatform::AppId();
   plugin->Send(params);
-}
-
-void NotificationManager::RegisterLocalScheduler(Scheduler scheduler) {
-  NotificationManager* manager = Instance();
-  if (!manager || !scheduler) return;
-  auto& list = manager->schedulers;
-  if (std::find(list.begin(), list.end(), scheduler) == list.end()) list.push_back(scheduler);
-}
-
-void NotificationManager::RegisterCustomRetentionMessages(
-    std::function<std::vector<GameNotification>()> messages) {
-  if (NotificationManager* manager = Instance()) manager->customMessages = std::move(messages);
-}
-
-void NotificationManager::RegisterCallbackHandler(std::function<void(const std::string&)> handler) {
-  if (NotificationManager* manager = Instance()) manager->callbackHandler = std::move(handler);
-}
-
-std::vector<GameNotification> NotificationManager::CustomRetentationMessages() const {
-  return customMessages ? customMessages() : Config().retentionNotifications;
-}
-
-std::string NotificationManager::NotificationCallBackData() {
-  NotificationManager* manager = Instance();
-  return manager ? manager->callbackData : std::string();
-}
-
-void NotificationManager::SetNotificationCallBackData(const std::string&) {
-  if (NotificationManager* manager = Instance()) manager->callbackData.clear();
 }
 
 void NotificationManager::IntializeOnLoadMethod() {

@@ -8,28 +8,18 @@
 #include <vector>
 
 #include "engine/sdk/NotificationPlugin.h"
-#include "game/core/Manager.h"
 #include "game/services/LocalNotification/NotificationsData.h"
 
 namespace OVFramework::Services::LocalNotification {
 
-class NotificationManager : public Core::Manager<NotificationManager> {
+class NotificationManager : public detail::NotificationManagerBase<NotificationManager, GameNotification> {
  public:
-  using Scheduler = std::vector<GameNotification> (*)();
-
   void Awake() override;
   void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
   static NotificationsConfig Config();
-  static void RegisterLocalScheduler(Scheduler scheduler);
-  static void RegisterCustomRetentionMessages(std::function<std::vector<GameNotification>()> messages);
-  static void RegisterCallbackHandler(std::function<void(const std::string&)> handler);
-  std::vector<GameNotification> CustomRetentationMessages() const;
-  static std::string NotificationCallBackData();
-  // Clears the data whatever is given.
-  static void SetNotificationCallBackData(const std::string& ignored);
 
   void CancelAllNotifications();
   static void IntializeOnLoadMethod();
@@ -40,10 +30,6 @@ class NotificationManager : public Core::Manager<NotificationManager> {
   bool DeviceSupported() const;
 
   std::shared_ptr<engine::INotificationPlugin> plugin;
-  std::vector<Scheduler> schedulers;
-  std::function<std::vector<GameNotification>()> customMessages;
-  std::function<void(const std::string&)> callbackHandler;
-  std::string callbackData;
 };
 
 }  // namespace OVFramework::Services::LocalNotification

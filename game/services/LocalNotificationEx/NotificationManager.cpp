@@ -1,12 +1,10 @@
 #include "game/services/LocalNotificationEx/NotificationManager.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "engine/sdk/Sdks.h"
 #include "game/core/AppDateTime.h"
 #include "game/services/Analystics/OVA.h"
-#include "game/services/NotificationRetention.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/ServicePlatform.h"
 
@@ -29,7 +27,7 @@ NotificationsConfig NotificationManager::Config() {
 }
 
 void NotificationManager::Awake() {
-  Core::Manager<NotificationManager>::Awake();
+  NotificationManagerBase::Awake();
   if (IsDuplicate()) return;
   platform = engine::Sdks::NotificationPlatform();
   platform->Initialize({{std::string(ChannelId), "Retention Channel", "Retention notifications"}});
@@ -99,14 +97,7 @@ void NotificationManager::ReportOpened() {
 void NotificationManager::ScheduleAll() {
   if (!Supported()) return;
   auto now = AppDateTime::LocalNow();
-  for (Scheduler scheduler : std::vector(schedulers))
-    for (auto& n : scheduler())
-      if (n.fireLocalDate > now) Schedule(n);
-  NotificationsConfig config = Config();
-  if (!config.retentionEnable) return;
-  for (auto& n : detail::RetentionPlan(CustomRetentationMessages(), config.retentionDays, now,
-                                       &GameNotification::fireLocalDate))
-    Schedule(n);
+  for (auto& n : Planned(now, &GameNotification::fireLocalDate)) Schedule(n);
 }
 
 void NotificationManager::Schedule(const GameNotification& notification) {
@@ -120,35 +111,6 @@ void NotificationManager::Schedule(const GameNotification& notification) {
   n.data = notification.analyticsId;
   n.deliveryTime = ToLocalSeconds(notification.fireLocalDate);
   platform->ScheduleNotification(n, n.deliveryTime);
-}
-
-void NotificationManager::RegisterLocalScheduler(Scheduler scheduler) {
-  NotificationManager* manager = Instance();
-  if (!manager || !scheduler) return;
-  auto& list = manager->schedulers;
-  if (std::find(list.begin(), list.end(), scheduler) == list.end()) list.push_back(scheduler);
-}
-
-void NotificationManager::RegisterCustomRetentionMessages(
-    std::function<std::vector<GameNotification>()> messages) {
-  if (NotificationManager* manager = Instance()) manager->customMessages = std::move(messages);
-}
-
-void NotificationManager::RegisterCallbackHandler(std::function<void(const std::string&)> handler) {
-  if (NotificationManager* manager = Instance()) manager->callbackHandler = std::move(handler);
-}
-
-std::vector<GameNotification> NotificationManager::CustomRetentationMessages() const {
-  return customMessages ? customMessages() : Config().retentionNotifications;
-}
-
-std::string NotificationManager::NotificationCallBackData() {
-  NotificationManager* manager = Instance();
-  return manager ? manager->callbackData : std::string();
-}
-
-void NotificationManager::SetNotificationCallBackData(const std::string&) {
-  if (NotificationManager* manager = Instance()) manager->callbackData.clear();
 }
 
 void NotificationManager::IntializeOnLoadMethod() {

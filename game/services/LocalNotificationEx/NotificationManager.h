@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "engine/sdk/NotificationPlatform.h"
-#include "game/core/Manager.h"
 #include "game/services/LocalNotificationEx/NotificationsDataEx.h"
 
 namespace OVFramework::Services::LocalNotificationEx {
 
-class NotificationManager : public Core::Manager<NotificationManager> {
+class NotificationManager : public detail::NotificationManagerBase<NotificationManager, GameNotification> {
  public:
-  using Scheduler = std::vector<GameNotification> (*)();
   static constexpr std::string_view OpenEvent = "notification_open";
   static constexpr std::string_view ChannelId = "retention_channel";
   static constexpr int MinimumSdkLevel = 21;
@@ -28,12 +26,6 @@ class NotificationManager : public Core::Manager<NotificationManager> {
   void OnApplicationQuit() override;
 
   static NotificationsConfig Config();
-  static void RegisterLocalScheduler(Scheduler scheduler);
-  static void RegisterCustomRetentionMessages(std::function<std::vector<GameNotification>()> messages);
-  static void RegisterCallbackHandler(std::function<void(const std::string&)> handler);
-  std::vector<GameNotification> CustomRetentationMessages() const;
-  static std::string NotificationCallBackData();
-  static void SetNotificationCallBackData(const std::string& ignored);
 
   bool Initialized() const { return initialized; }
   void CancelAllNotifications();
@@ -53,10 +45,6 @@ class NotificationManager : public Core::Manager<NotificationManager> {
 
   std::shared_ptr<engine::INotificationPlatform> platform;
   bool initialized = false;
-  std::vector<Scheduler> schedulers;
-  std::function<std::vector<GameNotification>()> customMessages;
-  std::function<void(const std::string&)> callbackHandler;
-  std::string callbackData;
 };
 
 }  // namespace OVFramework::Services::LocalNotificationEx

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "game/core/DateTime.h"
 #include "game/services/ModuleData.h"
+#include "game/services/NotificationRetention.h"
 
 namespace OVFramework::Services::LocalNotificationEx {
 
@@ -27,24 +28,7 @@ struct GameNotification {
   GameNotification& Validate() { return *this; }
 };
 
-struct NotificationsConfig {
-  bool enable = true;
-  bool pushEnable = true;
-  bool localEnable = true;
-  bool retentionEnable = true;
-  std::vector<GameNotification> retentionNotifications;
-  std::vector<int> retentionDays{1, 2, 3, 4, 5, 6, 7, 8};
-
-  template <class V>
-  void Fields(V& v) {
-    v("enable", enable);
-    v("pushEnable", pushEnable);
-    v("localEnable", localEnable);
-    v("retentionEnable", retentionEnable);
-    v("retentionNotifications", retentionNotifications);
-    v("retentionDays", retentionDays);
-  }
-};
+using NotificationsConfig = detail::NotificationsConfigOf<GameNotification>;
 
 class NotificationsDataEx : public ModuleData {
  public:
