@@ -11,7 +11,7 @@ namespace engine::test {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vardosk-platform-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vardosk-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
     path = pattern;
   }

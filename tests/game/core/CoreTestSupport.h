@@ -2,7 +2,6 @@
 // Shared fixtures of the core tests: a temporary folder, a private data folder and key/value store, quiet
 // logs.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,28 +12,11 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace OVFramework::Core::test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vardosk-core-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path; }
-  std::filesystem::path operator/(const std::filesystem::path& child) const { return path / child; }
-
- private:
-  std::filesystem::path path;
-};
+using TempFolder = engine::test::TempFolder;
 
 // Data folder and key/value store inside a temporary folder for the test's lifetime.
 class CoreTest : public ::testing::Test {
