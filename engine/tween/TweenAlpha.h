@@ -4,17 +4,9 @@
 
 namespace engine {
 
-class TweenAlpha : public TweenComponent {
+class TweenAlpha : public TweenBetween<float> {
  public:
-  float from = 1;
-  float to = 1;
-
-  template <class V>
-  void Fields(V& v) {
-    TweenComponent::Fields(v);
-    v("from", from);
-    v("to", to);
-  }
+  TweenAlpha() : TweenBetween(1) {}
 
  protected:
   void Apply(float progress) override;

@@ -5,17 +5,9 @@
 
 namespace engine {
 
-class TweenColor : public TweenComponent {
+class TweenColor : public TweenBetween<Color> {
  public:
-  Color from = Color::white;
-  Color to = Color::white;
-
-  template <class V>
-  void Fields(V& v) {
-    TweenComponent::Fields(v);
-    v("from", from);
-    v("to", to);
-  }
+  TweenColor() : TweenBetween(Color::white) {}
 
  protected:
   void Apply(float progress) override;

@@ -80,4 +80,21 @@ class TweenComponent : public Behaviour {
   bool queued = false;  // in the manager's list
 };
 
+// A tween of one value between `from` and `to`, both starting at `initial`.
+template <class T>
+class TweenBetween : public TweenComponent {
+ public:
+  explicit TweenBetween(const T& initial = T{}) : from(initial), to(initial) {}
+
+  T from;
+  T to;
+
+  template <class V>
+  void Fields(V& v) {
+    TweenComponent::Fields(v);
+    v("from", from);
+    v("to", to);
+  }
+};
+
 }  // namespace engine

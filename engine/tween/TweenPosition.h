@@ -5,17 +5,13 @@
 
 namespace engine {
 
-class TweenPosition : public TweenComponent {
+class TweenPosition : public TweenBetween<Vector3> {
  public:
-  Vector3 from;
-  Vector3 to;
   bool worldSpace = false;
 
   template <class V>
   void Fields(V& v) {
-    TweenComponent::Fields(v);
-    v("from", from);
-    v("to", to);
+    TweenBetween::Fields(v);
     v("worldSpace", worldSpace);
   }
 

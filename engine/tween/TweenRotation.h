@@ -5,18 +5,7 @@
 
 namespace engine {
 
-class TweenRotation : public TweenComponent {
- public:
-  Vector3 from;
-  Vector3 to;
-
-  template <class V>
-  void Fields(V& v) {
-    TweenComponent::Fields(v);
-    v("from", from);
-    v("to", to);
-  }
-
+class TweenRotation : public TweenBetween<Vector3> {
  protected:
   void Apply(float progress) override;
 };

@@ -5,17 +5,9 @@
 
 namespace engine {
 
-class TweenScale : public TweenComponent {
+class TweenScale : public TweenBetween<Vector3> {
  public:
-  Vector3 from = Vector3::one;
-  Vector3 to = Vector3::one;
-
-  template <class V>
-  void Fields(V& v) {
-    TweenComponent::Fields(v);
-    v("from", from);
-    v("to", to);
-  }
+  TweenScale() : TweenBetween(Vector3::one) {}
 
  protected:
   void Apply(float progress) override;

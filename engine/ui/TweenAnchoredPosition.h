@@ -5,18 +5,7 @@
 
 namespace engine {
 
-class TweenAnchoredPosition : public TweenComponent {
- public:
-  Vector2 from;
-  Vector2 to;
-
-  template <class V>
-  void Fields(V& v) {
-    TweenComponent::Fields(v);
-    v("from", from);
-    v("to", to);
-  }
-
+class TweenAnchoredPosition : public TweenBetween<Vector2> {
  protected:
   void Apply(float progress) override;
 };
