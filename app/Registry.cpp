@@ -22,6 +22,9 @@
 #if VARDOSK_HAS_engine_tween
 #include "engine/tween/TweenRegistration.h"
 #endif
+#if VARDOSK_HAS_engine_ui
+#include "engine/ui/UiRegistration.h"
+#endif
 #if VARDOSK_HAS_game_core
 #include "game/core/CoreTypes.h"
 #endif
@@ -30,6 +33,12 @@
 #endif
 #if VARDOSK_HAS_game_services
 #include "game/services/ServiceTypes.h"
+#endif
+#if VARDOSK_HAS_game_gameplay
+#include "game/gameplay/GameplayTypes.h"
+#endif
+#if VARDOSK_HAS_game_ui
+#include "game/ui/UiGameTypes.h"
 #endif
 
 namespace app {
@@ -58,6 +67,9 @@ void RegisterAllTypes() {
 #if VARDOSK_HAS_engine_tween
     engine::RegisterTweenTypes();
 #endif
+#if VARDOSK_HAS_engine_ui
+    engine::RegisterUiTypes();
+#endif
 #if VARDOSK_HAS_game_model
     OVFramework::Framework::RegisterModelTypes();
 #endif
@@ -66,6 +78,12 @@ void RegisterAllTypes() {
 #endif
 #if VARDOSK_HAS_game_core
     OVFramework::Core::RegisterCoreTypes();
+#endif
+#if VARDOSK_HAS_game_gameplay
+    Ferrox::RegisterGameplayTypes();
+#endif
+#if VARDOSK_HAS_game_ui
+    GameUi::RegisterGameUiTypes();
 #endif
     return true;
   }();

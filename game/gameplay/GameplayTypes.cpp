@@ -1,0 +1,12 @@
+#include "game/gameplay/GameplayTypes.h"
+
+namespace Ferrox {
+
+void RegisterGameplayTypes() {
+  RegisterLevelTypes();
+  RegisterAiTypes();
+  RegisterPlayerTypes();
+  RegisterWeaponTypes();
+}
+
+}  // namespace Ferrox

@@ -1,0 +1,7 @@
+#include "game/gameplay/GameplayTypes.h"
+
+namespace Ferrox {
+
+void RegisterAiTypes() {}
+
+}  // namespace Ferrox

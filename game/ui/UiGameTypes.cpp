@@ -1,0 +1,10 @@
+#include "game/ui/UiGameTypes.h"
+
+namespace GameUi {
+
+void RegisterGameUiTypes() {
+  RegisterMenuTypes();
+  RegisterHudTypes();
+}
+
+}  // namespace GameUi

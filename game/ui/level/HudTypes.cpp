@@ -1,0 +1,7 @@
+#include "game/ui/UiGameTypes.h"
+
+namespace GameUi {
+
+void RegisterHudTypes() {}
+
+}  // namespace GameUi
