@@ -11,6 +11,7 @@ std::string UsageText() {
          "  --data-dir DIR      keep the save file, settings and caches in DIR\n"
          "  --assets DIR        read the game's data from DIR\n"
          "  --screenshot FILE   write the last frame as a PNG file\n"
+         "  --level REGION:N    go from the splash straight into level N of a region (e.g. Harbor:1)\n"
          "  --help              show this text\n";
 }
 
@@ -39,6 +40,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.frames = n;
+    } else if (a == "--level") {
+      const std::string* v = value("--level");
+      if (!v) return std::nullopt;
+      auto colon = v->find(':');
+      LevelOption level;
+      level.region = v->substr(0, colon == std::string::npos ? v->size() : colon);
+      int n = 0;
+      const char* digits = colon == std::string::npos ? nullptr : v->data() + colon + 1;
+      auto [end, ec] = digits ? std::from_chars(digits, v->data() + v->size(), n)
+                              : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      if (level.region.empty() || ec != std::errc() || end != v->data() + v->size() || n < 1) {
+        error = "--level needs REGION:N with a level number of at least 1 (e.g. Harbor:1), not '" + *v + "'";
+        return std::nullopt;
+      }
+      level.level = n;
+      o.level = level;
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot") {
       const std::string* v = value(a.c_str());
       if (!v) return std::nullopt;

@@ -7,6 +7,12 @@
 
 namespace app {
 
+// A level to start at once: a region's name and a level number counted from 1.
+struct LevelOption {
+  std::string region;
+  int level = 1;
+};
+
 struct Options {
   bool headless = false;
   bool help = false;
@@ -14,6 +20,7 @@ struct Options {
   std::filesystem::path dataDir;
   std::filesystem::path assets;
   std::filesystem::path screenshot;
+  std::optional<LevelOption> level;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRun.h"
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "engine/audio/AudioSystem.h"
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
   engine::AudioSystemOptions audioOptions;
   audioOptions.useSdlDevice = !options->headless;
   engine::AudioSystem audio(world, audioOptions);
+
+  if (options->level && !app::RequestLevel(*options->level, world, error)) {
+    std::fprintf(stderr, "vardosk: %s\n", error.c_str());
+    return 2;
+  }
+  // One JSON line on stdout per ended level, for scripts that drive the game.
+  app::LevelEndReporter levelEnds(world, stdout);
 
   auto& scenes = world.Scenes();
   if (scenes.BuildScenes().empty()) {

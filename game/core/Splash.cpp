@@ -1,8 +1,11 @@
 #include "game/core/Splash.h"
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "game/core/App.h"
 #include "game/core/AutoLoadSingleton.h"
+#include "game/core/LevelStartup.h"
 #include "game/services/Ads/AppOpenAdManager.h"
 #include "game/services/Promotion/Crosspromotion.h"
 
@@ -54,5 +57,36 @@ engine::Routine Splash::MenuStep() {
         "No application object (the \"App\" resource is missing or has no App); staying on the splash");
     co_return;
   }
-  if (App::State() == AppState::Splash) App::GoToMenu(OVFramework::Framework::UI::UIScreenType::Home);
+  if (App::State() != AppState::Splash) co_return;
+  if (StartRequestedLevel()) co_return;
+  App::GoToMenu(OVFramework::Framework::UI::UIScreenType::Home);
+}
+
+namespace {
+engine::Subscription& levelActivation() {
+  static engine::Subscription subscription;
+  return subscription;
+}
+}  // namespace
+
+bool Splash::StartRequestedLevel() {
+  using OVFramework::Framework::LevelStartup;
+  const auto& request = LevelStartup::Pending();
+  if (!request || !App::User()) return false;
+  RegionData* region = nullptr;
+  for (RegionData* r : App::User()->Regions())
+    if (r && std::filesystem::path(r->AssetPath()).filename() == request->region) region = r;
+  if (!region) {
+    engine::Log::Error("No region '{}' in the profile; opening the menus", request->region);
+    LevelStartup::Clear();
+    return false;
+  }
+  App::User()->Regions().SetSelected(region);
+  // Nobody taps the loading screen on a direct start: the level starts as soon as it has loaded.
+  levelActivation() = App::LevelLoaded().Subscribe([] {
+    App::ActivateScene();
+    levelActivation().Reset();
+  });
+  App::LoadingLevel();
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The first scene's start: after 2 s it creates the application object, gives cross-promotion up to
-// 30 s to load its manifest and an app-open ad its time on screen, then opens the home screen.
+// 30 s to load its manifest and an app-open ad its time on screen, then opens the home screen (or goes
+// straight to a level asked for on the command line).
 #include "engine/base/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Routine.h"
@@ -26,6 +27,8 @@ class Splash : public engine::Behaviour {
   engine::Routine MenuStep();
   void OnCrosspromotionLoaded();
   void StartMenuStep();
+  // A level asked for on the command line instead of the menus; false when there is none.
+  bool StartRequestedLevel();
 
   engine::RoutineHandle waitCrosspromotionCo;
   engine::Subscription crosspromotionLoaded;

@@ -1,7 +1,20 @@
+#include "engine/scene/TypeRegistration.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/level/GameManager.h"
+#include "game/gameplay/level/LevelNavMesh.h"
+#include "game/gameplay/level/LevelPrefabs.h"
+#include "game/gameplay/level/PlayerSpots.h"
+#include "game/gameplay/level/SpwanPoint.h"
 
 namespace Ferrox {
 
-void RegisterLevelTypes() {}
+void RegisterLevelTypes() {
+  engine::RegisterType<GameManager>("GameManager");
+  engine::RegisterType<EnemySpawnPackList>("EnemySpawnPackList");
+  engine::RegisterType<SpwanPoint>("SpwanPoint");
+  engine::RegisterType<PlayerSpots>("PlayerSpots");
+  engine::RegisterType<LevelNavMesh>("LevelNavMesh");
+  engine::RegisterType<LevelPrefabs>("LevelPrefabs");
+}
 
 }  // namespace Ferrox

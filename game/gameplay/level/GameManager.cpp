@@ -1,0 +1,341 @@
+#include "game/gameplay/level/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/input/CrossPlatformInputManager.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Time.h"
+#include "game/core/App.h"
+#include "game/core/LevelStartup.h"
+#include "game/core/SoundManager.h"
+#include "game/gameplay/player/IHealth.h"
+#include "game/model/RegionData.h"
+#include "game/model/TalenetManager.h"
+#include "game/model/WeaponData.h"
+#include "game/services/Ads/Ads.h"
+
+using OVFramework::Framework::App;
+using OVFramework::Framework::Audio::SoundManager;
+using OVFramework::Framework::UI::UIScreenType;
+
+namespace {
+engine::Ref<GameManager>& Registered() {
+  static engine::Ref<GameManager> instance;
+  return instance;
+}
+}  // namespace
+
+std::string GameManager::RegionName(const RegionData* region) {
+  return region ? std::filesystem::path(region->AssetPath()).filename().string() : std::string();
+}
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Instance() { return Registered().get(); }
+
+void GameManager::Awake() { Registered().Reset(this); }
+
+void GameManager::OnDestroy() {
+  if (Registered().get() == this) Registered().Reset();
+}
+
+void GameManager::SetGameState(GameState value) {
+  if (value == _gameState) return;
+  _gameState = value;
+  OnGameStateChanged(value);
+}
+
+void GameManager::Start() { StartLevel(); }
+
+void GameManager::StartLevel() {
+  _gameState = GameState::INIT;
+  totalEnemiesCount = deathEnemiesCount = aliveEnemiesCount = headshotEnmiesCount = 0;
+  _gameSubState = GameSubState::PLAYING;
+
+  ProfileData* user = App::User();
+  _currentRegion = user ? user->Regions().Selected() : nullptr;
+  _currentLevel = _currentRegion ? _currentRegion->SelecetdLevel() + 1 : fallbackLevel;
+  // A level asked for on the command line may lie beyond the profile's progress.
+  if (_currentRegion)
+    if (auto asked = OVFramework::Framework::LevelStartup::Take(RegionName(_currentRegion)))
+      _currentLevel = *asked;
+
+  FindScreens();
+  packs = _enemySpawnPacks;
+  if (_packList) packs.insert(packs.end(), _packList->Packs().begin(), _packList->Packs().end());
+  if (packs.empty()) {
+    engine::Log::Error("miss enemy packs!!!");
+    AbortLevel("no enemy packs");
+    return;
+  }
+  ChoosePack();
+
+  totalEnemiesCount = _baseEnmiesCount + (_currentLevel == 1 ? 0 : _currentLevel + 1);
+  _timeLeft = _timeBase + _timePerEnemy * totalEnemiesCount;
+  // Single-precision square root and sum, then an integer ceiling.
+  float grow =
+      std::sqrt(static_cast<float>(_currentLevel * _hpCoefficient)) + static_cast<float>(_currentLevel);
+  _enemyHealth = static_cast<float>(_hpBase + static_cast<int>(std::ceil(grow)));
+
+  if (!PlacePlayer()) {
+    AbortLevel("no player");
+    return;
+  }
+  ActivateLevelWeapon();
+
+  playStartTime = engine::Time::GameTime();
+  SetGameState(GameState::PLAYING);
+  SoundManager::PlayClip(_startClip);
+  OnEnemyDie(0, totalEnemiesCount);
+}
+
+void GameManager::ChoosePack() {
+  const EnemySpawnPack* chosen = nullptr;
+  for (const EnemySpawnPack& pack : packs)
+    if (pack.Matches(_currentLevel)) {
+      chosen = &pack;
+      break;
+    }
+  if (!chosen || chosen->_spawnPacks.empty())
+    chosen = &packs[static_cast<size_t>(random.RangeInt(0, static_cast<int>(packs.size())))];
+  _enemyPackToInstantiate = chosen->_spawnPacks;
+  _teamPackToInstantiate = chosen->_teamSpawnPacks;
+  if (chosen->_maxAliveEnemies > 0) _maxAliveEnmies = chosen->_maxAliveEnemies;
+  if (chosen->_spawnInterval > 0) _spwanInterval = chosen->_spawnInterval;
+}
+
+bool GameManager::PlacePlayer() {
+  // The spots' poses are kept for the squad member, whose spot object may be removed below.
+  spotPoses.clear();
+  for (auto& spot : _playerSpots)
+    if (engine::Transform* t = spot.get())
+      spotPoses.emplace_back(t->Position(), t->Rotation());
+    else
+      spotPoses.emplace_back(engine::Vector3{}, engine::Quaternion::identity);
+
+  if (!_player) {
+    engine::GameObject* found = engine::GameObject::FindWithTag("Player");
+    if (!found) {
+      engine::Log::Error("Miss player!");
+      return false;
+    }
+    _player.Reset(found);
+    if (!_playerSpots.empty()) {
+      size_t index = static_cast<size_t>(_currentLevel) % _playerSpots.size();
+      if (engine::Transform* spot = _playerSpots[index].get())
+        found->transform().SetPositionAndRotation(spot->Position(), spot->Rotation());
+    }
+  }
+  if (_deleteSpotsAfterPlace)
+    for (auto& spot : _playerSpots)
+      if (engine::Transform* t = spot.get()) engine::Destroy(&t->gameObject());
+  return true;
+}
+
+void GameManager::ActivateLevelWeapon() {
+  if (!SelectedWeapon()) engine::Log::Warning("The level has no weapon to hand the player");
+}
+
+void GameManager::FindScreens() {
+  if (!_endScreen) _endScreen.Reset(engine::FindObjectOfType<ILevelEndScreen>(true));
+  if (!_pauseUI) _pauseUI.Reset(engine::FindObjectOfType<ILevelPauseScreen>(true));
+  if (!_selectWeaponPopup) _selectWeaponPopup.Reset(engine::FindObjectOfType<IWeaponSwitchPopup>(true));
+  if (!_hud) _hud.Reset(engine::FindObjectOfType<ILevelHud>(true));
+}
+
+void GameManager::AbortLevel(const char* reason) {
+  engine::Log::Error("The level cannot be played ({}); it ends as lost", reason);
+  playStartTime = engine::Time::GameTime();
+  FinishLevel(GameSubState::GAMEOVER);
+}
+
+Ferrox::Runtime::IHealth* GameManager::PlayerHealth() const {
+  engine::GameObject* player = _player.get();
+  if (!player) return nullptr;
+  if (auto* health = player->GetComponent<Ferrox::Runtime::IHealth>()) return health;
+  return player->GetComponentInChildren<Ferrox::Runtime::IHealth>(true);
+}
+
+void GameManager::Update() {
+  if (_gameState != GameState::PLAYING) return;
+
+  if (deathEnemiesCount >= totalEnemiesCount) {
+    WinGame();
+    return;
+  }
+  Ferrox::Runtime::IHealth* health = PlayerHealth();
+  if (!_player || (health && !health->IsAlive())) {
+    GameOver();
+    return;
+  }
+
+  if (_timeLeft <= 0) {
+    engine::Log::Info("Time Out");
+    TimeOver();
+    return;
+  }
+  // At most one second per frame; the rest waits in the accumulator.
+  gameTimeTicket += engine::Time::DeltaTime();
+  if (gameTimeTicket >= 1) {
+    gameTimeTicket -= 1;
+    --_timeLeft;
+    OnTimeCounterDown(_timeLeft);
+  }
+
+  HandleInput();
+}
+
+void GameManager::HandleInput() {
+  using engine::CrossPlatformInputManager;
+  if (CrossPlatformInputManager::GetButtonUp("Switch Weapon")) {
+    if (_selectWeaponPopup) _selectWeaponPopup->Show();
+  }
+  if (_gameState != GameState::PLAYING) return;
+  if (CrossPlatformInputManager::GetButtonDown("Pause") ||
+      engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+      engine::Input::GetKeyDown(engine::KeyCode::Backspace))
+    Pause();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused && _gameState == GameState::PLAYING) Pause();
+}
+
+bool GameManager::CanShowCrosshair() const {
+  if (_gameState != GameState::PLAYING) return false;
+  IWeaponSwitchPopup* popup = _selectWeaponPopup.get();
+  return !popup || !popup->IsShown();
+}
+
+WeaponData* GameManager::SelectedWeapon() const {
+  if (_overrideWeapon) return _overrideWeapon;
+  ProfileData* user = App::User();
+  if (!user) return nullptr;
+  if (user->TryingWeapon()) return user->TryingWeapon();
+  return user->SelectedWeapon();
+}
+
+float GameManager::PlayedSeconds() const {
+  float end = endTime >= 0 ? endTime : engine::Time::GameTime();
+  return std::max(0.0f, end - playStartTime);
+}
+
+bool GameManager::AddPickedCoin(int value) {
+  pickedCoinCount += value;
+  return true;
+}
+
+void GameManager::Pause() {
+  if (_gameState != GameState::PLAYING) return;
+  if (_pauseUI) _pauseUI->Show([this] { ResumeGame(); }, [this] { OnPauseHome(); });
+  engine::Time::SetTimeScale(0);
+  SetGameState(GameState::PAUSED);
+}
+
+void GameManager::ResumeGame() {
+  if (_gameState != GameState::PAUSED) return;
+  engine::Time::SetTimeScale(1);
+  SetGameState(GameState::PLAYING);
+}
+
+void GameManager::Resume() {
+  if (_gameState != GameState::PAUSED) return;
+  if (_pauseUI && _pauseUI->IsShown()) _pauseUI->Hide();
+  engine::Time::SetTimeScale(1);
+  SetGameState(GameState::PLAYING);
+}
+
+void GameManager::Replay() {
+  engine::Time::SetTimeScale(1);
+  App::LoadingLevel();
+}
+
+void GameManager::OnNext() {
+  engine::Time::SetTimeScale(1);
+  App::LoadingLevel();
+}
+
+void GameManager::LoadHomeScreen() {
+  engine::Time::SetTimeScale(1);
+  App::GoToMenu(UIScreenType::Map);
+}
+
+void GameManager::LoadShopScreen() {
+  engine::Time::SetTimeScale(1);
+  App::GoToMenu(UIScreenType::Shop);
+}
+
+void GameManager::OnPauseHome() {
+  // The interstitial never holds the way out: the menu loads at once.
+  if (App::IsVaild())
+    if (auto* ads = App::Ads())
+      ads->TryShowInterstitial(OVFramework::Services::Ads::IntersitialLocation::GamePause);
+  LoadHomeScreen();
+}
+
+void GameManager::WinGame() {
+  if (ended) return;
+  FinishLevel(GameSubState::GAMECOMPLETED);
+}
+
+void GameManager::GameOver() {
+  if (ended) return;
+  FinishLevel(GameSubState::GAMEOVER);
+}
+
+void GameManager::TimeOver() {
+  if (ended) return;
+  FinishLevel(GameSubState::TIMEOUT);
+}
+
+void GameManager::FinishLevel(GameSubState outcome) {
+  ended = true;
+  endTime = engine::Time::GameTime();
+  SetGameState(GameState::COMPLETED);
+  _gameSubState = outcome;
+  if (outcome == GameSubState::GAMECOMPLETED && _currentRegion) _currentRegion->Win();
+  StartRoutine(EndSequence());
+  SoundManager::PlayClip(outcome == GameSubState::GAMECOMPLETED ? _successClip : _failedClip);
+}
+
+void GameManager::PayReward() {
+  LevelTopBar::SetLocked(true);
+  int total = Reward();
+  if (TalenetManager* talents = App::Talents())
+    for (TalentData* talent : talents->AllTalents())
+      if (talent && talent->GetTalentType() == TalentType::MoreCoin && talent->Owned()) {
+        total = static_cast<int>(talent->Apply(TalentType::MoreCoin, static_cast<float>(total)));
+        break;
+      }
+  _talentReward = total - Reward();
+  if (ProfileData* user = App::User()) {
+    user->ApplyReward(total);
+    user->SetHeadshotCount(user->HeadshotCount() + headshotEnmiesCount);
+    user->SetEnemyKilled(user->EnemyKilled() + deathEnemiesCount);
+    user->SetTryingWeapon(nullptr);
+  }
+}
+
+engine::Routine GameManager::EndSequence() {
+  PayReward();
+  co_await engine::Wait::Seconds(std::max(_endgameDelay, 2.0f));
+  if (_endScreen) _endScreen->Show([this] { OnNext(); }, [this] { Replay(); }, [this] { LoadShopScreen(); });
+}
+
+void GameManager::OnEnemyDeath(engine::GameObject* /*enemy*/, bool headshot) {
+  ++deathEnemiesCount;
+  --aliveEnemiesCount;
+  OnEnemyDie(deathEnemiesCount, totalEnemiesCount);
+  if (headshot) OnEnemyHeadshot();
+}
+
+void GameManager::OnEnemyHeadshot() {
+  ++headshotEnmiesCount;
+  OnHeadshot();
+  SoundManager::PlayClip(_headshotClip);
+}

@@ -1,0 +1,148 @@
+#pragma once
+// A level scene written into a temporary assets folder and loaded into a fresh headless world, with a
+// stand-in player health and screens that count their calls.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistration.h"
+#include "engine/scene/World.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/level/GameManager.h"
+#include "game/gameplay/player/IHealth.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace leveltest {
+
+class FakeHealth : public engine::Behaviour, public Ferrox::Runtime::IHealth {
+ public:
+  HealthChanged& OnHealthChanged() override { return changed; }
+  int GetHealth() const override { return health; }
+  void SetHealth(int value) override { health = value; }
+  int GetMaxHealth() const override { return maxHealth; }
+  void SetMaxHealth(int value) override { health = maxHealth = value; }
+  bool IsAlive() const override { return health > 0; }
+  void TakeDamage(int damage) override { health -= damage; }
+  void TakeDamage(int damage, engine::Transform*) override { TakeDamage(damage); }
+
+  template <class V>
+  void Fields(V& v) {
+    v("health", health);
+  }
+
+  int health = 100;
+  int maxHealth = 100;
+  HealthChanged changed;
+};
+
+class FakeEndScreen : public engine::Behaviour, public ILevelEndScreen {
+ public:
+  void Show(std::function<void()> c, std::function<void()> r, std::function<void()> u) override {
+    ++shown;
+    shownAt = engine::Time::GameTime();
+    continueAction = std::move(c);
+    retry = std::move(r);
+    upgrade = std::move(u);
+  }
+  int shown = 0;
+  float shownAt = -1;
+  std::function<void()> continueAction, retry, upgrade;
+};
+
+class FakePauseScreen : public engine::Behaviour, public ILevelPauseScreen {
+ public:
+  void Show(std::function<void()> r, std::function<void()> m) override {
+    ++shown;
+    open = true;
+    resume = std::move(r);
+    mainMenu = std::move(m);
+  }
+  bool IsShown() const override { return open; }
+  void Hide() override { open = false; }
+  int shown = 0;
+  bool open = false;
+  std::function<void()> resume, mainMenu;
+};
+
+inline void RegisterTestTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterPhysicsTypes();
+  Ferrox::RegisterGameplayTypes();
+  engine::RegisterType<FakeHealth>("FakeHealth");
+  engine::RegisterType<FakeEndScreen>("FakeEndScreen");
+  engine::RegisterType<FakePauseScreen>("FakePauseScreen");
+}
+
+class LevelTest : public ::testing::Test {
+ protected:
+  LevelTest() {
+    engine::Log::SetConsole(std::getenv("SHOWLOG") != nullptr);
+    RegisterTestTypes();
+    Write("Settings/Scenes.json", R"(["Level"])");
+    Write("Settings/Layers.json",
+          R"(["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Player", "AI",
+              "AI Friendly", "AI Enemy"])");
+  }
+  ~LevelTest() override { engine::Log::SetConsole(true); }
+
+  void Write(const std::string& rel, const std::string& text) {
+    std::filesystem::create_directories((temp / rel).parent_path());
+    std::ofstream(temp / rel) << text;
+  }
+
+  // The level scene: a player at the origin with two spots, the screens, and a GameManager with the
+  // given extra fields (a JSON object's members, without braces), plus any further objects.
+  void WriteLevel(const std::string& managerFields, const std::string& extraObjects = "",
+                  const std::string& playerTag = "Player") {
+    std::string fields =
+        R"("_playerSpots": ["Spot0", "Spot1"], "_enemySpawnPacks": [{"_minLvl": 0, "_maxLvl": 100}])";
+    if (!managerFields.empty()) fields += ", " + managerFields;
+    Write("Scenes/Level.scene", R"({"objects": [
+      {"name": "Player", "tag": ")" +
+                                    playerTag + R"(", "components": [{"type": "FakeHealth"}]},
+      {"name": "Spot0", "position": [10, 0, 0], "components": [{"type": "PlayerSpots"}]},
+      {"name": "Spot1", "position": [0, 0, 10], "rotation": [0, 90, 0], "components": [{"type": "PlayerSpots"}]},
+      {"name": "Screens", "components": [{"type": "FakeEndScreen"}, {"type": "FakePauseScreen"}]},
+      {"name": "Level", "components": [{"type": "GameManager", )" +
+                                    fields + "}]}" + extraObjects + "]}");
+  }
+
+  // Loads the level without running a frame (the level starts on the first frame).
+  GameManager* Load(int level = 1) {
+    engine::WorldOptions o;
+    o.assets = temp.Path();
+    world = std::make_unique<engine::World>(std::move(o));
+    if (!world->Scenes().LoadSceneNow("Level")) return nullptr;
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->SetFallbackLevel(level);
+    return gm;
+  }
+
+  template <class T>
+  T* Find(const char* name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  FakeHealth* PlayerHealth() { return Find<FakeHealth>("Player"); }
+  FakeEndScreen* EndScreen() { return Find<FakeEndScreen>("Screens"); }
+  FakePauseScreen* PauseScreen() { return Find<FakePauseScreen>("Screens"); }
+
+  void RunSeconds(float seconds) { world->RunFrames(static_cast<int>(seconds * 60 + 0.5f)); }
+
+  engine::test::TempFolder temp;
+  std::unique_ptr<engine::World> world;
+};
+
+}  // namespace leveltest

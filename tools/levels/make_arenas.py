@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Writes the three arena scenes (assets/Scenes/Level_*.scene) and the level packs
+(assets/Resources/Gameplay/Level/Packs/*.asset). Deterministic: the same script gives the same files.
+
+    tools/levels/make_arenas.py [--check]
+
+--check compares instead of writing and fails when a file would change.
+"""
+import json
+import math
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
+MATERIALS = "Resources/Gameplay/Level/Materials"
+SPAWN_RULE = 25.0  # metres between every spawn point and every player spot
+
+
+def r(v):
+    return round(v, 3)
+
+
+class Scene:
+    def __init__(self):
+        self.groups = {}
+
+    def add(self, group, obj):
+        self.groups.setdefault(group, []).append(obj)
+
+    def box(self, group, name, pos, size, material, layer="Obstacle", rot=None, collider=True):
+        obj = {"name": name, "layer": layer, "static": True, "position": [r(p) for p in pos],
+               "scale": [r(s) for s in size],
+               "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                              {"type": "MeshRenderer", "material": f"@{MATERIALS}/{material}"}]}
+        if collider:
+            obj["components"].insert(0, {"type": "BoxCollider"})
+        if rot:
+            obj["rotation"] = [r(a) for a in rot]
+        self.add(group, obj)
+
+    def cylinder(self, group, name, pos, radius, height, material, layer="Obstacle"):
+        # Capsule-free round props: a cylinder primitive with a box collider that fits inside it.
+        obj = {"name": name, "layer": layer, "static": True, "position": [r(p) for p in pos],
+               "scale": [r(radius * 2), r(height / 2), r(radius * 2)],
+               "components": [{"type": "BoxCollider", "size": [0.72, 2, 0.72]},
+                              {"type": "MeshFilter", "primitive": "Cylinder"},
+                              {"type": "MeshRenderer", "material": f"@{MATERIALS}/{material}"}]}
+        self.add(group, obj)
+
+    def objects(self):
+        return [{"name": g, "children": objs} for g, objs in self.groups.items()]
+
+
+def ground_and_walls(s, half, ground_material, wall_material, wall_height=4.0):
+    s.box("Ground", "Floor", (0, -0.5, 0), (half * 2 + 2, 1, half * 2 + 2), ground_material, layer="Ground")
+    t = 1.0
+    for name, pos, size in [
+        ("WallNorth", (0, wall_height / 2, half + t / 2), (half * 2 + 2 * t, wall_height, t)),
+        ("WallSouth", (0, wall_height / 2, -half - t / 2), (half * 2 + 2 * t, wall_height, t)),
+        ("WallEast", (half + t / 2, wall_height / 2, 0), (t, wall_height, half * 2)),
+        ("WallWest", (-half - t / 2, wall_height / 2, 0), (t, wall_height, half * 2)),
+    ]:
+        s.box("Walls", name, pos, size, wall_material)
+
+
+def container(s, name, x, z, yaw, stack, material):
+    # A 6 m container; its long side along x before the turn.
+    for level in range(stack):
+        s.box("Containers", f"{name}_{level}", (x, 1.3 + level * 2.6, z), (6.0, 2.6, 2.4), material,
+              rot=(0, yaw, 0))
+
+
+def crane(s, name, x, z, material):
+    for i, (dx, dz) in enumerate([(-3, -2), (3, -2), (-3, 2), (3, 2)]):
+        s.box("Cranes", f"{name}_Leg{i}", (x + dx, 7, z + dz), (0.8, 14, 0.8), material)
+    s.box("Cranes", f"{name}_Beam", (x, 14.6, z), (7.6, 1.2, 5.0), material)
+    s.box("Cranes", f"{name}_Boom", (x, 15.8, z - 6), (1.2, 1.2, 20), material)
+
+
+def crate(s, group, name, x, z, material="Wood", size=1.2):
+    s.box(group, name, (x, size / 2, z), (size, size, size), material)
+
+
+def markers(s, player_spots, spawn_points):
+    for i, p in enumerate(player_spots):
+        s.add("Spots", {"name": f"PlayerSpot{i}", "position": [r(p[0]), 0, r(p[1])], "rotation": [0, r(p[2]), 0],
+                        "components": [{"type": "PlayerSpots"}]})
+    for i, p in enumerate(spawn_points):
+        s.add("SpawnPoints", {"name": f"Spawn{i}", "position": [r(p[0]), 0, r(p[1])], "rotation": [0, r(p[2]), 0],
+                              "components": [{"type": "SpwanPoint"}]})
+    for p in spawn_points:
+        for q in player_spots:
+            d = math.hypot(p[0] - q[0], p[1] - q[1])
+            assert d >= SPAWN_RULE, f"spawn point {p} is {d:.1f} m from player spot {q}"
+
+
+def level_object(region, player_spots, spawn_points):
+    return {
+        "name": "Level",
+        "components": [
+            {"type": "LevelNavMesh", "_walkableLayers": ["Default", "Ground", "Obstacle"]},
+            {"type": "LevelPrefabs", "_prefabs": ["Gameplay/Player/FPPlayer"], "_fallbacks": ["StandInPlayer"]},
+            {"type": "GameManager",
+             "_playerSpots": [f"Spots/PlayerSpot{i}" for i in range(len(player_spots))],
+             "_enemiesSpwanPosition": [f"SpawnPoints/Spawn{i}" for i in range(len(spawn_points))],
+             "_packList": f"@Resources/Gameplay/Level/Packs/{region}",
+             "_checkLayerMask": ["Player", "AI", "AI Friendly", "AI Enemy"],
+             "_endgameDelay": 2},
+        ],
+        "children": [stand_in_player()],
+    }
+
+
+def stand_in_player():
+    # Used only while the real player prefab is missing: a body and an eye-height camera.
+    return {"name": "StandInPlayer", "tag": "Player", "layer": "Player", "active": False,
+            "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0],
+                          "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1,
+                                          "farClipPlane": 300, "backgroundColor": "#8FB3CC"},
+                                         {"type": "AudioListener"}]}]}
+
+
+def sun(s, rot, intensity=1.1, color="#FFF1D8"):
+    s.add("Lights", {"name": "Sun", "rotation": list(rot),
+                     "components": [{"type": "Light", "color": color, "intensity": intensity}]})
+
+
+def harbor():
+    s = Scene()
+    half = 40
+    ground_and_walls(s, half, "Concrete", "Metal")
+    # Quay edge along the north wall, the water beyond the wall.
+    s.box("Quay", "QuayEdge", (0, 0.15, half - 2), (half * 2, 0.3, 1.5), "Rust")
+    for i, x in enumerate(range(-32, 33, 16)):
+        s.cylinder("Quay", f"Bollard{i}", (x, 0.5, half - 3.5), 0.35, 1.0, "Metal")
+    colors = ["ContainerRed", "ContainerBlue", "ContainerGreen", "ContainerOrange"]
+    rows = [(-16, [(-28, 0, 1), (-14, 0, 2), (4, 0, 1), (20, 0, 2)]),
+            (0, [(-22, 90, 1), (-6, 0, 1), (12, 0, 2), (30, 90, 1)]),
+            (14, [(-30, 0, 2), (-12, 0, 1), (6, 90, 1), (24, 0, 1)]),
+            (26, [(-18, 0, 1), (0, 0, 2), (18, 0, 1)])]
+    n = 0
+    for z, cells in rows:
+        for x, yaw, stack in cells:
+            container(s, f"Container{n}", x, z, yaw, stack, colors[n % len(colors)])
+            n += 1
+    crane(s, "CraneWest", -26, 32, "CraneYellow")
+    crane(s, "CraneEast", 26, 32, "CraneYellow")
+    for i, (x, z) in enumerate([(-8, -26), (8, -24), (-20, -8), (22, -6), (0, 8), (-4, 20), (14, 22), (-28, 24)]):
+        crate(s, "Crates", f"Crate{i}", x, z)
+    sun(s, (50, -30, 0))
+    player_spots = [(-6, -34, 0), (6, -34, 0), (0, -30, 0)]
+    spawn_points = [(-32, 32, 180), (-8, 34, 180), (10, 34, 180), (34, 30, 200), (-34, 8, 120), (34, 6, 240)]
+    markers(s, player_spots, spawn_points)
+    return [level_object("Harbor", player_spots, spawn_points)] + s.objects()
+
+
+def refinery():
+    s = Scene()
+    half = 42
+    ground_and_walls(s, half, "Asphalt", "Metal")
+    tanks = [(-24, 20, 6, 10), (-8, 24, 5, 9), (22, 20, 7, 12), (28, -4, 5, 8), (-28, -2, 4, 7)]
+    for i, (x, z, radius, height) in enumerate(tanks):
+        s.cylinder("Tanks", f"Tank{i}", (x, height / 2, z), radius, height, "TankWhite")
+    # Pipe racks: long horizontal pipes on legs, low enough to crouch behind at their ends.
+    for i, (x, z, length, yaw) in enumerate([(0, 6, 40, 0), (-6, -14, 28, 0), (12, -4, 18, 90)]):
+        s.box("Pipes", f"PipeRack{i}", (x, 1.0, z), (length, 2.0, 1.0), "Rust", rot=(0, yaw, 0))
+        s.box("Pipes", f"PipeHigh{i}", (x, 4.2, z), (length, 0.6, 0.6), "Metal", rot=(0, yaw, 0), collider=False)
+    # Catwalk deck over the central rack, reached by the ladder.
+    s.box("Catwalks", "CatwalkDeck", (0, 3.4, 6), (14, 0.2, 2.4), "Metal")
+    for i, (x, z) in enumerate([(-14, -24), (16, -26), (-2, -8), (20, 8), (-18, 8), (6, 30)]):
+        crate(s, "Crates", f"Crate{i}", x, z)
+    for i, (x, z) in enumerate([(-10, -28), (10, -30), (-22, -20), (26, -18)]):
+        s.cylinder("Barrels", f"Barrel{i}", (x, 0.6, z), 0.4, 1.2, "BarrelBlue")
+    sun(s, (45, 20, 0), 1.0, "#FFE7C4")
+    player_spots = [(-6, -36, 0), (6, -36, 0), (0, -32, 0)]
+    spawn_points = [(-34, 34, 150), (0, 36, 180), (34, 34, 210), (-36, 10, 110), (36, 12, 250)]
+    markers(s, player_spots, spawn_points)
+    return [level_object("Refinery", player_spots, spawn_points)] + s.objects()
+
+
+def outpost():
+    s = Scene()
+    half = 40
+    ground_and_walls(s, half, "Sand", "Plank", wall_height=3.0)
+    for i, (x, z, yaw) in enumerate([(-16, -18, 0), (14, -16, 0), (-4, -4, 90), (20, 4, 90), (-22, 6, 0),
+                                      (6, 14, 0), (-10, 22, 90), (24, 26, 0)]):
+        s.box("Sandbags", f"Sandbags{i}", (x, 0.55, z), (4.0, 1.1, 0.9), "Sandbag", rot=(0, yaw, 0))
+    for i, (x, z, yaw) in enumerate([(-26, -30, 0), (26, -28, 0), (-28, 28, 90), (12, 30, 0)]):
+        s.box("Huts", f"Hut{i}", (x, 1.5, z), (6.0, 3.0, 4.0), "Plank", rot=(0, yaw, 0))
+        s.box("Huts", f"Hut{i}_Roof", (x, 3.15, z), (6.6, 0.3, 4.6), "Wood", rot=(0, yaw, 0), collider=False)
+    # The watchtower: four legs and a platform 5 m up, reached by the ladder.
+    tx, tz = 0, 10
+    for i, (dx, dz) in enumerate([(-1.5, -1.5), (1.5, -1.5), (-1.5, 1.5), (1.5, 1.5)]):
+        s.box("Watchtower", f"TowerLeg{i}", (tx + dx, 2.5, tz + dz), (0.3, 5.0, 0.3), "Wood")
+    s.box("Watchtower", "TowerPlatform", (tx, 5.1, tz), (3.6, 0.2, 3.6), "Plank")
+    for i, (dx, dz, sx, sz) in enumerate([(0, 1.75, 3.6, 0.1), (0, -1.75, 3.6, 0.1), (1.75, 0, 0.1, 3.6)]):
+        s.box("Watchtower", f"TowerRail{i}", (tx + dx, 5.7, tz + dz), (sx, 1.0, sz), "Wood")
+    for i, (x, z) in enumerate([(-8, -24), (10, -26), (-30, -6), (30, -8), (-2, 28)]):
+        crate(s, "Crates", f"Crate{i}", x, z)
+    sun(s, (55, -60, 0), 1.2, "#FFF4E0")
+    player_spots = [(-6, -34, 0), (6, -34, 0), (0, -30, 0)]
+    spawn_points = [(-32, 34, 160), (0, 34, 180), (32, 34, 200), (-34, 4, 100), (34, 2, 260)]
+    markers(s, player_spots, spawn_points)
+    return [level_object("Outpost", player_spots, spawn_points)] + s.objects()
+
+
+def materials():
+    return {
+        "Concrete": "#9A9A96", "Asphalt": "#4A4C50", "Sand": "#C8B48A", "Metal": "#7C848C", "Rust": "#8A5A3C",
+        "Wood": "#8C6A44", "Plank": "#A07C52", "Sandbag": "#A89468", "TankWhite": "#D8D8D2",
+        "BarrelBlue": "#2E5C9A", "CraneYellow": "#D8A822", "ContainerRed": "#A8362E", "ContainerBlue": "#2F5E8E",
+        "ContainerGreen": "#3C7A46", "ContainerOrange": "#C8702C",
+    }
+
+
+def packs(region):
+    # One row per level: (level - 1, level]. Early levels are easy (few alive at once, slow waves);
+    # later ones bring more soldiers at once, sooner.
+    rows = []
+    for level in range(1, 41):
+        max_alive = 2 if level <= 3 else 3 if level <= 15 else 4 if level <= 30 else 5
+        interval = round(max(2.0, 5.0 - 0.1 * (level - 1)), 2)
+        rows.append({"_minLvl": level - 1, "_maxLvl": level, "_spawnPacks": [], "_teamSpawnPacks": [],
+                     "_maxAliveEnemies": max_alive, "_spawnInterval": interval})
+    return {"type": "EnemySpawnPackList", "_region": region, "_packs": rows}
+
+
+def dump(value):
+    return json.dumps(value, indent=1) + "\n"
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    files = {
+        ASSETS / "Scenes/Level_Harbor.scene": dump({"objects": harbor()}),
+        ASSETS / "Scenes/Level_Refinery.scene": dump({"objects": refinery()}),
+        ASSETS / "Scenes/Level_Outpost.scene": dump({"objects": outpost()}),
+    }
+    for name, color in materials().items():
+        files[ASSETS / MATERIALS / f"{name}.asset"] = dump({"type": "Material", "color": color})
+    for region in ["Harbor", "Refinery", "Outpost"]:
+        files[ASSETS / f"Resources/Gameplay/Level/Packs/{region}.asset"] = dump(packs(region))
+    stale = []
+    for path, text in files.items():
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(path)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if not path.exists() or path.read_text() != text:
+            path.write_text(text)
+    if stale:
+        print("out of date:", *[str(p.relative_to(ROOT)) for p in stale], sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
