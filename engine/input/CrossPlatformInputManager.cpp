@@ -1,5 +1,6 @@
 #include "engine/input/CrossPlatformInputManager.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -33,6 +34,7 @@ auto* Find(Map& map, std::string_view name) {
 }
 
 bool Virtual() { return R().method == ActiveInputMethod::Touch; }
+bool Combined() { return R().method == ActiveInputMethod::Combined; }
 
 }  // namespace
 
@@ -81,25 +83,39 @@ VirtualButton* CrossPlatformInputManager::VirtualButtonReference(std::string_vie
 }
 
 float CrossPlatformInputManager::GetAxis(std::string_view name, bool raw) {
-  if (Virtual())
-    if (auto* a = Find(R().axes, name)) return raw ? a->GetValueRaw() : a->GetValue();
-  return raw ? Input::GetAxisRaw(name) : Input::GetAxis(name);
+  auto* a = Virtual() || Combined() ? Find(R().axes, name) : nullptr;
+  float control = a ? (raw ? a->GetValueRaw() : a->GetValue()) : 0;
+  if (a && Virtual()) return control;
+  // Only names the devices know are asked, so a touch-only name logs no unknown-axis error.
+  if (a && !Input::HasAxis(name)) return control;
+  float device = raw ? Input::GetAxisRaw(name) : Input::GetAxis(name);
+  return std::fabs(control) > std::fabs(device) ? control : device;
 }
 
 bool CrossPlatformInputManager::GetButton(std::string_view name) {
-  if (Virtual())
-    if (auto* b = Find(R().buttons, name)) return b->GetButton();
+  auto* b = Virtual() || Combined() ? Find(R().buttons, name) : nullptr;
+  if (b && Virtual()) return b->GetButton();
+  if (b && b->GetButton()) return true;
+  if (b && !Input::HasAxis(name)) return false;
   return Input::GetButton(name);
 }
 bool CrossPlatformInputManager::GetButtonDown(std::string_view name) {
-  if (Virtual())
-    if (auto* b = Find(R().buttons, name)) return b->GetButtonDown();
-  return Input::GetButtonDown(name);
+  auto* b = Virtual() || Combined() ? Find(R().buttons, name) : nullptr;
+  if (b && Virtual()) return b->GetButtonDown();
+  if (!b) return Input::GetButtonDown(name);
+  bool device = Input::HasAxis(name);
+  // A press while the other source already holds the button is no new press.
+  return (b->GetButtonDown() && !(device && Input::GetButton(name) && !Input::GetButtonDown(name))) ||
+         (device && Input::GetButtonDown(name) && !(b->GetButton() && !b->GetButtonDown()));
 }
 bool CrossPlatformInputManager::GetButtonUp(std::string_view name) {
-  if (Virtual())
-    if (auto* b = Find(R().buttons, name)) return b->GetButtonUp();
-  return Input::GetButtonUp(name);
+  auto* b = Virtual() || Combined() ? Find(R().buttons, name) : nullptr;
+  if (b && Virtual()) return b->GetButtonUp();
+  if (!b) return Input::GetButtonUp(name);
+  bool device = Input::HasAxis(name);
+  // Up only when neither source still holds it.
+  return (b->GetButtonUp() && !(device && Input::GetButton(name))) ||
+         (device && Input::GetButtonUp(name) && !b->GetButton());
 }
 
 namespace {

@@ -3,7 +3,10 @@
 // virtual axes and buttons and write to them; readers ask by name. In Touch mode a name with a
 // registered virtual control reads that control, and any other name reads the device input of the
 // same name (Input::GetAxis, Input::GetButton…). In Hardware mode every read goes to the devices.
-// The setters write to the virtual controls in either mode, registering one for a name that has
+// In Combined mode (a desktop showing the touch layout) an axis reads whichever of its virtual
+// control and its device input is larger in magnitude, and a button is held while either holds it,
+// so the mouse can work the on-screen controls without the keyboard going dead.
+// The setters write to the virtual controls in any mode, registering one for a name that has
 // none. Process-wide, main thread only.
 #include <memory>
 #include <string_view>
@@ -14,7 +17,7 @@
 
 namespace engine {
 
-enum class ActiveInputMethod { Hardware, Touch };
+enum class ActiveInputMethod { Hardware, Touch, Combined };
 
 class CrossPlatformInputManager {
  public:

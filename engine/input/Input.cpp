@@ -37,6 +37,7 @@ int TouchCount() { return S() ? S()->TouchCount() : 0; }
 Touch GetTouch(int index) { return S() ? S()->GetTouch(index) : Touch{}; }
 float GetAxis(std::string_view name) { return S() ? S()->GetAxis(name) : 0.0f; }
 float GetAxisRaw(std::string_view name) { return S() ? S()->GetAxisRaw(name) : 0.0f; }
+bool HasAxis(std::string_view name) { return S() && S()->HasAxis(name); }
 bool GetButton(std::string_view name) { return S() && S()->GetButton(name); }
 bool GetButtonDown(std::string_view name) { return S() && S()->GetButtonDown(name); }
 bool GetButtonUp(std::string_view name) { return S() && S()->GetButtonUp(name); }

@@ -25,6 +25,8 @@ int TouchCount();
 Touch GetTouch(int index);
 float GetAxis(std::string_view name);
 float GetAxisRaw(std::string_view name);
+// Whether the settings table has an axis or button of that name.
+bool HasAxis(std::string_view name);
 bool GetButton(std::string_view name);
 bool GetButtonDown(std::string_view name);
 bool GetButtonUp(std::string_view name);

@@ -25,6 +25,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/TouchJoystick.h"
+#include "engine/ui/TouchPad.h"
 #include "engine/ui/TweenAnchoredPosition.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -55,6 +58,9 @@ void RegisterUiTypes() {
   RegisterType<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   RegisterType<GridLayoutGroup>("GridLayoutGroup");
   RegisterType<TweenAnchoredPosition>("TweenAnchoredPosition");
+  RegisterType<TouchJoystick>("TouchJoystick");
+  RegisterType<TouchPad>("TouchPad");
+  RegisterType<TouchButton>("TouchButton");
   TweenTargets::RegisterColor<SpriteRenderer>(
       [](Component& c) { return static_cast<SpriteRenderer&>(c).GetColor(); },
       [](Component& c, const Color& v) { static_cast<SpriteRenderer&>(c).SetColor(v); });

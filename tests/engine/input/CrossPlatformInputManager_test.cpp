@@ -158,3 +158,33 @@ TEST_F(CrossPlatformInputTest, MousePositionIsVirtualInTouchModeAndTheMouseOther
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop with the touch layout shown: the on-screen controls and the devices both work.
+TEST_F(CrossPlatformInputTest, CombinedModeReadsTheLargerAxisAndEitherButton) {
+  CPIM::SwitchActiveInputMethod(ActiveInputMethod::Combined);
+  CPIM::SetAxis("Horizontal", -0.3f);
+  Input::Inject(InputEvent::GamepadAxis(0, 0.8f));
+  world.Frame();
+  EXPECT_FLOAT_EQ(CPIM::GetAxis("Horizontal"), 0.8f);
+  Input::Inject(InputEvent::GamepadAxis(0, 0.0f));
+  world.Frame();
+  EXPECT_FLOAT_EQ(CPIM::GetAxis("Horizontal"), -0.3f);
+  CPIM::SetAxis("Aim", 0.5f);  // no device entry of that name: read without an error
+  EXPECT_FLOAT_EQ(CPIM::GetAxis("Aim"), 0.5f);
+
+  // Screen button down, then the key while it is held, then the screen button up: one press,
+  // no release until the key lifts.
+  CPIM::SetButtonDown("Jump");
+  std::string a = Trace("Jump", 1);
+  Input::Inject(InputEvent::Key(KeyCode::Space, true));
+  a += Trace("Jump", 1);
+  CPIM::SetButtonUp("Jump");
+  a += Trace("Jump", 2);
+  Input::Inject(InputEvent::Key(KeyCode::Space, false));
+  a += Trace("Jump", 2);
+  EXPECT_EQ(a, "Dd D D D u . ");
+}
+
+}  // namespace
