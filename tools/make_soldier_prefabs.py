@@ -73,7 +73,7 @@ def material(color):
     return {"type": "MeshRenderer", "material": color}
 
 
-def build(kind):
+def build(kind, name=None, health=100, damage=None, rate=None, spread=None):
     squad = kind == "squad"
     zone_layer = "FriendlyColliderLayer" if squad else "ColliderInactiveLayer"
     cloth = "@Resources/Gameplay/Soldiers/SquadCloth" if squad else "@Resources/Gameplay/Soldiers/EnemyCloth"
@@ -108,22 +108,22 @@ def build(kind):
                 {"type": "MeshRenderer", "material": "@Resources/Gameplay/Soldiers/MuzzleFlash"}]}]}]}
     gun["components"].append({
         "type": "SoldierGun", "_muzzle": "Hips/Spine/Chest/Gun/Muzzle", "_flash": "Hips/Spine/Chest/Gun/Muzzle/Flash",
-        "_magazine": 24 if squad else 30, "_reloadTime": 2.4, "_fireRate": 7 if squad else 8,
+        "_magazine": 24 if squad else 30, "_reloadTime": 2.4, "_fireRate": rate or (7 if squad else 8),
         "_burstMin": 3, "_burstMax": 5 if squad else 6, "_burstPauseMin": 0.5, "_burstPauseMax": 1.1,
-        "_damage": 20 if squad else 7, "_range": 60, "_baseSpread": 1.2 if squad else 1.6,
+        "_damage": damage or (20 if squad else 7), "_range": 60, "_baseSpread": spread or (1.2 if squad else 1.6),
         "_spreadPerMeter": 0.04 if squad else 0.06, "_spreadPerSpeed": 0.8,
         "_fireClip": "@Audio/Weapons/RifleShot", "_reloadClip": "@Audio/Weapons/MagIn"})
     nodes["Chest"]["children"].append(gun)
     bones = [path_of(z) for z in ZONE_ORDER]
     root = {
-        "name": "SquadSoldier" if squad else "Soldier",
+        "name": name or ("SquadSoldier" if squad else "Soldier"),
         "layer": "AI Friendly" if squad else "AI Enemy",
         "components": [
             {"type": "NavMeshAgent", "speed": 4.2, "acceleration": 12, "angularSpeed": 540, "radius": 0.4,
              "height": 1.8},
             {"type": "Combatant", "_faction": "Friendly" if squad else "Enemy", "_chest": path_of("Chest"),
              "_head": path_of("Head")},
-            {"type": "SoldierHealth", "_maxHealth": 100},
+            {"type": "SoldierHealth", "_maxHealth": health},
             {"type": "SoldierAgent", "_idleBehaviour": "Search", "_aiType": "Skirmish" if squad else "Berserker",
              "_gun": path_of("Chest") + "/Gun", "_eye": path_of("Head"), "_body": "Hips",
              "_followLeader": squad, "_reactionMin": 0.3 if squad else 0.4, "_reactionMax": 0.6 if squad else 0.8},
@@ -144,6 +144,13 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write(OUT / "Soldier.prefab", build("enemy"))
     write(OUT / "SquadSoldier.prefab", build("squad"))
+    # One per squad member of the store, matching the figures its card shows: rounds a second grow
+    # with the fire rate, the spread narrows with the accuracy.
+    for member in ("Rook", "Hale", "Quinn"):
+        params = json.loads((ROOT / "assets" / "Resources" / "Team" / (member + ".asset")).read_text())["_teamParams"]
+        write(OUT / ("Squad" + member + ".prefab"),
+              build("squad", "Squad" + member, params["_health"], params["_damage"], params["_fireRate"] * 1.5,
+                    round(7.0 / params["_accuracy"], 2)))
     mats = {"EnemyCloth": ("#5A5F3A", True), "SquadCloth": ("#3A4F6A", True), "Skin": ("#C89B7B", True),
             "Gunmetal": ("#2A2A2E", True), "MuzzleFlash": ("#FFD866", False)}
     for name, (color, lit) in mats.items():

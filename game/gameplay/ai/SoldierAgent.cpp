@@ -272,9 +272,14 @@ void SoldierAgent::Update() {
     LeaveCover();
     SetCrouch(false);
     if (auto* n = nav.get()) n->SetUpdateRotation(true);
-    if (_followLeader && LeaderTransform()) {
+    if (auto* l = _followLeader ? LeaderTransform() : nullptr) {
       mode = Mode::Follow;
       Follow(dt);
+      // Standing by, it watches where the leader looks.
+      if (auto* n = nav.get(); n && Flat(n->Velocity()).Magnitude() < 0.3f) {
+        n->SetUpdateRotation(false);
+        FaceTowards(transform().Position() + Flat(l->Forward()) * 10.0f, dt);
+      }
     } else {
       mode = Mode::Idle;
       Idle(dt);
