@@ -10,7 +10,7 @@ std::string UsageText() {
          "  --frames N          stop after N frames\n"
          "  --data-dir DIR      keep the save file, settings and caches in DIR\n"
          "  --assets DIR        read the game's data from DIR\n"
-         "  --screenshot FILE   write the last frame as a PNG file\n"
+         "  --screenshot FILE   write the last frame as a PNG file (headless: drawn offscreen)\n"
          "  --level REGION:N    go from the splash straight into level N of a region (e.g. Harbor:1)\n"
          "  --help              show this text\n";
 }

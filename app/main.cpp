@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.frames = options->frames < 0 ? 0 : options->frames;
   run.screenshot = options->screenshot;
+  // Vsync where the driver allows it; otherwise the loop sleeps to the frame-rate target.
+  run.window.vsync = true;
   engine::RunResult result;
   if (options->headless) {
     engine::HeadlessBackend backend;
@@ -99,8 +101,9 @@ int main(int argc, char** argv) {
   } else {
     engine::SdlBackend backend;
     if (!backend.Open(run.window)) {
-      std::fprintf(stderr, "vardosk: cannot open a window: %s (try --headless)\n", backend.Error().c_str());
-      return 1;
+      std::fprintf(stderr, "vardosk: cannot open a window (try --headless)\nvardosk: %s\n",
+                   backend.Error().c_str());
+      return 2;
     }
     engine::SdlInput sdlInput;
     sdlInput.SetWindowSize(run.window.width, run.window.height, backend.Width(), backend.Height());

@@ -33,6 +33,9 @@ VARDOSK_PACKAGES=(
   xauth
   mesa-utils
   libgl1-mesa-dri
+  libegl1
+  libegl-mesa0
+  libtinygltf-dev
   sox
   libsox-fmt-all
   fonts-dejavu-core

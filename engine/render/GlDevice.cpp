@@ -124,6 +124,8 @@ struct GlDevice::Program {
 
 GlDevice::GlDevice() : generation(gNextGeneration++) { gLiveGeneration = generation; }
 
+void GlDevice::MakeLive() { gLiveGeneration = generation; }
+
 GlDevice::~GlDevice() {
   meshProgram.reset();
   quadProgram.reset();
@@ -246,6 +248,7 @@ unsigned GlDevice::TextureId(const Texture* texture) {
 void GlDevice::BeginView(const Rect& px, bool clearColor, const Color& color, bool clearDepth) {
   auto x = static_cast<GLint>(px.x + 0.5f), y = static_cast<GLint>(px.y + 0.5f);
   auto w = static_cast<GLsizei>(px.width + 0.5f), h = static_cast<GLsizei>(px.height + 0.5f);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
@@ -408,6 +411,7 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
 void GlDevice::DrawOverlay(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches,
                            int width, int height) {
   if (vertices.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -426,8 +430,8 @@ void GlDevice::DrawOverlay(const std::vector<Vertex2D>& vertices, const std::vec
 bool GlDevice::ReadPixels(int width, int height, bool front, std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0) return false;
   std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(front ? GL_FRONT : GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : front ? GL_FRONT : GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   if (glGetError() != GL_NO_ERROR) return false;
   // GL reads bottom row first.

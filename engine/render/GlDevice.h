@@ -49,6 +49,12 @@ class GlDevice {
   // RGBA rows top first. `front`: read the shown buffer instead of the one being drawn.
   bool ReadPixels(int width, int height, bool front, std::vector<uint8_t>& rgba);
 
+  // Draws go into this framebuffer object (0: the window's).
+  void SetFramebuffer(unsigned value) { framebuffer = value; }
+  unsigned Framebuffer() const { return framebuffer; }
+  // Marks this device's GPU copies as the ones to delete (another device may have drawn since).
+  void MakeLive();
+
   int DrawCalls() const { return drawCalls; }
   void ResetCounters() { drawCalls = 0; }
 
@@ -68,6 +74,7 @@ class GlDevice {
   unsigned quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
   size_t quadBufferCapacity = 0, quadIndexCapacity = 0;
   int drawCalls = 0;
+  unsigned framebuffer = 0;
   uint64_t generation;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Light.h"
+#include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -46,22 +47,41 @@ struct Frustum {
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& w, Backend& b) : world(w), backend(b), previous(gCurrent) {
+RenderSystem::RenderSystem(World& w, Backend& b, RenderTarget target)
+    : world(w), backend(&b), previous(gCurrent) {
   gCurrent = this;
-  if (backend.HasGraphics() && backend.IsOpen()) {
+  if (target == RenderTarget::Offscreen) {
+    offscreen = OffscreenContext::Shared(error);
+    if (offscreen) device = &offscreen->Device();
+  } else if (backend->HasGraphics() && backend->IsOpen()) {
     auto made = std::make_unique<GlDevice>();
-    if (made->Init(error))
-      device = std::move(made);
-    else
+    if (made->Init(error)) {
+      ownedDevice = std::move(made);
+      device = ownedDevice.get();
+    } else {
       Log::Error("Renderer: {}", error);
+    }
   }
+  renderPhase = world.AddPhaseHandler(FramePhase::Render, [this] { RenderCameras(); });
+}
+
+RenderSystem::RenderSystem(World& w) : world(w), previous(gCurrent) {
+  gCurrent = this;
+  offscreen = OffscreenContext::Shared(error);
+  if (offscreen) device = &offscreen->Device();
   renderPhase = world.AddPhaseHandler(FramePhase::Render, [this] { RenderCameras(); });
 }
 
 RenderSystem::~RenderSystem() {
   renderPhase.Reset();
-  device.reset();
+  ownedDevice.reset();
   if (gCurrent == this) gCurrent = previous;
+}
+
+bool RenderSystem::BindTarget() {
+  if (!device) return false;
+  if (!offscreen) return true;
+  return offscreen->Bind(Screen::Width(), Screen::Height());
 }
 
 RenderSystem* RenderSystem::Current() { return gCurrent; }
@@ -88,7 +108,9 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) {
 }
 
 void RenderSystem::RenderCameras() {
+  if (!enabled) return;
   stats = {};
+  GlDevice* device = BindTarget() ? this->device : nullptr;
   if (device) device->ResetCounters();
   // Without a light, lit materials get the ambient light only (the light colour stays black).
   SceneLighting lighting;
@@ -129,25 +151,28 @@ void RenderSystem::RenderCameras() {
   if (device) stats.drawCalls = device->DrawCalls();
 }
 
-void RenderSystem::FinishFrame() {
+void RenderSystem::DrawOverlay() {
   Canvas2D& canvas = Canvas2D::Get();
   stats.overlayQuads = canvas.QuadCount();
-  if (device) {
-    int before = device->DrawCalls();
-    device->DrawOverlay(canvas.Vertices(), canvas.Batches(), Screen::Width(), Screen::Height());
-    stats.drawCalls += device->DrawCalls() - before;
-    framePending = true;
-  }
-  canvas.Clear();
+  if (!enabled || !BindTarget()) return;
+  int before = device->DrawCalls();
+  device->DrawOverlay(canvas.Vertices(), canvas.Batches(), Screen::Width(), Screen::Height());
+  stats.drawCalls += device->DrawCalls() - before;
+  framePending = true;
+}
+
+void RenderSystem::FinishFrame() {
+  DrawOverlay();
+  Canvas2D::Get().Clear();
 }
 
 void RenderSystem::Present() {
-  backend.Present();
+  if (backend && !offscreen) backend->Present();
   framePending = false;
 }
 
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
-  if (!device) return false;
+  if (!BindTarget()) return false;
   width = Screen::Width();
   height = Screen::Height();
   return device->ReadPixels(width, height, !framePending, rgba);

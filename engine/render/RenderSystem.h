@@ -16,7 +16,12 @@ namespace engine {
 class Backend;
 class Camera;
 class GlDevice;
+class OffscreenContext;
 class World;
+
+// Where a render system draws: the backend's window, or an offscreen framebuffer of the screen's size
+// (headless screenshots and tests; needs no display).
+enum class RenderTarget { Backend, Offscreen };
 
 struct RenderStats {
   int cameras = 0;
@@ -31,14 +36,22 @@ struct RenderStats {
 class RenderSystem {
  public:
   // With a backend that has graphics, its GL context must be current; Error() says why drawing is off.
-  RenderSystem(World& world, Backend& backend);
+  RenderSystem(World& world, Backend& backend, RenderTarget target = RenderTarget::Backend);
+  // Offscreen, sized by Screen (the current backend, else 1280×720).
+  explicit RenderSystem(World& world);
   ~RenderSystem();
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
   static RenderSystem* Current();
+  const World* ForWorld() const { return &world; }
   bool Drawing() const { return device != nullptr; }
+  bool Offscreen() const { return offscreen != nullptr; }
   const std::string& Error() const { return error; }
+  // While disabled the Render phase does nothing at all, not even culling: a headless run only draws
+  // the frame it captures. FinishFrame still drops the overlay.
+  void SetEnabled(bool value) { enabled = value; }
+  bool Enabled() const { return enabled; }
 
   // What `camera` sees this frame: renderers in its culling mask whose bounds touch its frustum.
   void BuildDrawList(const Camera& camera, DrawList& out);
@@ -46,6 +59,8 @@ class RenderSystem {
   void RenderCameras();
   // Draws the 2D overlay and empties it.
   void FinishFrame();
+  // Draws the overlay as it is and keeps it (a capture between frames).
+  void DrawOverlay();
   void Present();
 
   const RenderStats& LastFrameStats() const { return stats; }
@@ -58,9 +73,14 @@ class RenderSystem {
   bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
  private:
+  bool BindTarget();
+
   World& world;
-  Backend& backend;
-  std::unique_ptr<GlDevice> device;
+  Backend* backend = nullptr;
+  std::unique_ptr<GlDevice> ownedDevice;
+  GlDevice* device = nullptr;
+  OffscreenContext* offscreen = nullptr;
+  bool enabled = true;
   std::string error;
   Subscription renderPhase;
   DrawList list;

@@ -21,28 +21,45 @@ RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
     return result;
   }
   world.MakeCurrent();
-  RenderSystem renderer(world, backend);
+  const bool headless = !backend.HasGraphics();
+  const bool capture = !options.screenshot.empty() && options.frames > 0;
+  // Headless nothing is shown: draw (offscreen) only the frame a screenshot is taken of.
+  RenderSystem renderer(world, backend,
+                        headless && capture ? RenderTarget::Offscreen : RenderTarget::Backend);
+  if (headless) renderer.SetEnabled(false);
+  Clock::time_point deadline = Clock::now();
   while (!world.QuitRequested() && (options.frames <= 0 || result.frames < options.frames)) {
     backend.PollEvents(world);
     if (world.QuitRequested()) break;
-    auto frameStart = Clock::now();
     if (backend.Paused() && backend.HasGraphics() && !world.GetTime().runInBackground) {
       // Nothing is shown while minimised or in the background; wait instead of spinning.
       backend.WaitEvents(100);
+      deadline = Clock::now();
       continue;
     }
+    bool last = options.frames > 0 && result.frames + 1 == options.frames;
+    if (headless) renderer.SetEnabled(capture && last);
     world.Frame();
     renderer.FinishFrame();
     ++result.frames;
-    bool last = options.frames > 0 && result.frames == options.frames;
     if (last && !options.screenshot.empty() && !renderer.WriteScreenshot(options.screenshot))
       result.exitCode = 2;
     renderer.Present();
     if (result.frames == 1) result.firstFrameMs = ms(Clock::now());
-    // A frame-rate target paces a real window that is not already paced by vsync.
-    int target = world.GetTime().targetFrameRate;
-    if (target > 0 && backend.HasGraphics() && !backend.Vsync())
-      std::this_thread::sleep_until(frameStart + std::chrono::nanoseconds(1'000'000'000LL / target));
+    // A window that vsync does not pace sleeps to the target rate (60 frames a second unless set), so
+    // menus do not spin at hundreds of frames and keep cores busy.
+    if (!headless && !backend.Vsync()) {
+      int target =
+          world.GetTime().targetFrameRate > 0 ? world.GetTime().targetFrameRate : options.defaultFrameRate;
+      if (target > 0) {
+        auto period = std::chrono::nanoseconds(1'000'000'000LL / target);
+        auto now = Clock::now();
+        // Keep the cadence across small overruns, but never try to catch up a long stall.
+        deadline += period;
+        if (now - deadline > period) deadline = now;
+        std::this_thread::sleep_until(deadline);
+      }
+    }
   }
   world.SendApplicationQuit();
   result.seconds = ms(Clock::now()) / 1000.0;

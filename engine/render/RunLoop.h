@@ -13,7 +13,9 @@ class World;
 struct RunOptions {
   WindowOptions window;
   int frames = 0;                    // stop after this many frames; 0 runs until quit
-  std::filesystem::path screenshot;  // written from the last frame when set
+  std::filesystem::path screenshot;  // written from the last frame when set (headless: drawn offscreen)
+  // Pacing of a window without vsync when the world sets no target rate; 0 runs unpaced.
+  int defaultFrameRate = 60;
 };
 
 struct RunResult {

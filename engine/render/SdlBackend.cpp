@@ -18,6 +18,17 @@ bool SdlBackend::Open(const WindowOptions& options) {
     return false;
   }
   videoStarted = true;
+  // Without a display SDL falls back to its offscreen or dummy driver and the game would run unseen;
+  // those only count when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+    error = "no display to open a window on";
+    noDisplay = true;
+    Close();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -30,6 +41,7 @@ bool SdlBackend::Open(const WindowOptions& options) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  noDisplay = false;
   window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             options.width, options.height, flags);
   if (!window) {

@@ -38,6 +38,8 @@ class SdlBackend : public Backend {
     return hooks.Subscribe(std::move(hook));
   }
   SDL_Window* NativeWindow() const { return window; }
+  // The last Open failed because there is no display at all (rather than a driver problem).
+  bool NoDisplay() const { return noDisplay; }
   // "4.5 (Core Profile) Mesa ..." once open.
   const std::string& GlVersion() const { return glVersion; }
 
@@ -48,6 +50,7 @@ class SdlBackend : public Backend {
   void* context = nullptr;
   bool vsync = false;
   bool videoStarted = false;
+  bool noDisplay = false;
   std::string glVersion;
   Event<const SDL_Event&> hooks;
 };

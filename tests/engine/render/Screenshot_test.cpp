@@ -9,8 +9,10 @@
 #include "RenderTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RunLoop.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/GameObject.h"
@@ -57,61 +59,52 @@ struct DriverLeaksIgnored {
 #endif
 };
 
-// Renders a red box on the left, a blue sphere on the right, a label and a turned quad in a real window, then
-// checks the screenshot's regions. Skipped where no display can be opened (CI runs it under xvfb-run).
-TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
-  [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
-  rendertest::TempFolder folder;
-  rendertest::HeadlessWorld w;
-  w.backend.Close();
-  SdlBackend backend;
-  RunOptions options;
-  options.window.width = 640;
-  options.window.height = 360;
-  options.window.highDpi = false;
-  options.frames = 3;
-  options.screenshot = folder / "shot.png";
-  if (!backend.Open(options.window)) {
-    if (std::getenv("VARDOSK_REQUIRE_DISPLAY")) FAIL() << backend.Error();
-    GTEST_SKIP() << "no display: " << backend.Error();
-  }
+struct Scene {
+  Camera* camera = nullptr;
+  GameObject* box = nullptr;
+  GameObject* sphere = nullptr;
+  Material red{Color::red}, blue{Color::blue};
+};
 
+// A red box on the left, a blue sphere on the right, a label and a turned quad.
+void BuildScene(Scene& s) {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetBackgroundColor({0.1f, 0.5f, 0.1f, 1});
+  s.camera = cameraObject->AddComponent<Camera>();
+  s.camera->SetBackgroundColor({0.1f, 0.5f, 0.1f, 1});
   GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({30, 20, 0});
-  Material red(Color::red), blue(Color::blue);
-  GameObject* box = CreatePrimitive(PrimitiveType::Cube);
-  box->transform().SetPosition({-1.6f, 0, 5});
-  box->transform().SetEulerAngles({20, 30, 0});
-  box->GetComponent<MeshRenderer>()->SetSharedMaterial(&red);
-  GameObject* sphere = CreatePrimitive(PrimitiveType::Sphere);
-  sphere->transform().SetPosition({1.6f, 0, 5});
-  sphere->transform().SetLocalScale(Vector3::one * 1.5f);
-  sphere->GetComponent<MeshRenderer>()->SetSharedMaterial(&blue);
+  s.box = CreatePrimitive(PrimitiveType::Cube);
+  s.box->transform().SetPosition({-1.6f, 0, 5});
+  s.box->transform().SetEulerAngles({20, 30, 0});
+  s.box->GetComponent<MeshRenderer>()->SetSharedMaterial(&s.red);
+  s.sphere = CreatePrimitive(PrimitiveType::Sphere);
+  s.sphere->transform().SetPosition({1.6f, 0, 5});
+  s.sphere->transform().SetLocalScale(Vector3::one * 1.5f);
+  s.sphere->GetComponent<MeshRenderer>()->SetSharedMaterial(&s.blue);
   GameObject::Create("Label")->AddComponent<Label>();
+}
 
-  RunResult result = RunLoop(*w.world, backend, options);
-  ASSERT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.frames, 3);
-
+Image LoadPng(const std::filesystem::path& file) {
   Image image;
   int channels = 0;
-  stbi_uc* data = stbi_load(options.screenshot.string().c_str(), &image.width, &image.height, &channels, 4);
-  ASSERT_NE(data, nullptr);
+  stbi_uc* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
+  if (!data) return image;
   image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
   stbi_image_free(data);
+  return image;
+}
+
+// The scene's regions in a 640×360 picture of it.
+void ExpectScene(const Scene& s, const Image& image) {
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 360);
-
   auto reddish = [](Color32 c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; };
   auto bluish = [](Color32 c) { return c.b > 80 && c.b > 2 * c.r && c.b > 2 * c.g; };
   auto background = [](Color32 c) { return c.g > 100 && c.r < 50 && c.b < 50; };
   auto white = [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
   // Where the box and sphere project (the camera looks along +z from the origin).
-  Vector3 boxAt = camera->WorldToScreenPoint(box->transform().Position());
-  Vector3 sphereAt = camera->WorldToScreenPoint(sphere->transform().Position());
+  Vector3 boxAt = s.camera->WorldToScreenPoint(s.box->transform().Position());
+  Vector3 sphereAt = s.camera->WorldToScreenPoint(s.sphere->transform().Position());
   int bx = static_cast<int>(boxAt.x), by = 360 - static_cast<int>(boxAt.y);
   int sx = static_cast<int>(sphereAt.x), sy = 360 - static_cast<int>(sphereAt.y);
   EXPECT_LT(bx, 320);
@@ -134,6 +127,100 @@ TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
   int diamond = image.Count(530, 270, 590, 330, yellow);
   EXPECT_GT(diamond, 1650);
   EXPECT_LT(diamond, 1950);
+}
+
+// Offscreen GL needs Mesa's EGL; CI has it, so only a machine without it skips.
+#define SKIP_WITHOUT_OFFSCREEN()                                                        \
+  do {                                                                                  \
+    std::string why;                                                                    \
+    if (!OffscreenRenderingAvailable(&why)) GTEST_SKIP() << "no offscreen GL: " << why; \
+  } while (false)
+
+// In a real window, then the screenshot's regions. Skipped where no display can be opened (CI runs it
+// under xvfb-run).
+TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
+  [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
+  rendertest::TempFolder folder;
+  rendertest::HeadlessWorld w;
+  w.backend.Close();
+  SdlBackend backend;
+  RunOptions options;
+  options.window.width = 640;
+  options.window.height = 360;
+  options.window.highDpi = false;
+  options.frames = 3;
+  options.screenshot = folder / "shot.png";
+  if (!backend.Open(options.window)) {
+    if (std::getenv("VARDOSK_REQUIRE_DISPLAY")) FAIL() << backend.Error();
+    GTEST_SKIP() << "no display: " << backend.Error();
+  }
+  Scene s;
+  BuildScene(s);
+  RunResult result = RunLoop(*w.world, backend, options);
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.frames, 3);
+  ExpectScene(s, LoadPng(options.screenshot));
+}
+
+// The same picture headless: the run loop draws the last frame offscreen, with no display at all.
+TEST(Screenshot, HeadlessRunDrawsOffscreen) {
+  [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
+  SKIP_WITHOUT_OFFSCREEN();
+  rendertest::TempFolder folder;
+  rendertest::HeadlessWorld w;
+  w.backend.SetScreenSize(640, 360);
+  Scene s;
+  BuildScene(s);
+  RunOptions options;
+  options.frames = 3;
+  options.screenshot = folder / "shots" / "headless.png";
+  RunResult result = RunLoop(*w.world, w.backend, options);
+  ASSERT_EQ(result.exitCode, 0);
+  ExpectScene(s, LoadPng(options.screenshot));
+}
+
+// Tests capture a headless world between frames; the overlay is the one the last frame painted.
+TEST(Screenshot, CaptureFrameBetweenFrames) {
+  [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
+  SKIP_WITHOUT_OFFSCREEN();
+  rendertest::HeadlessWorld w;
+  w.backend.SetScreenSize(640, 360);
+  Scene s;
+  BuildScene(s);
+  w.world->Frame();
+  CapturedFrame frame;
+  std::string error;
+  ASSERT_TRUE(CaptureFrame(*w.world, frame, &error)) << error;
+  Image image{frame.width, frame.height, frame.rgba};
+  ExpectScene(s, image);
+  // The picture follows the world: the box moved right, out of the left half.
+  s.box->transform().SetPosition({1.4f, 1.2f, 5});
+  w.world->Frame();
+  ASSERT_TRUE(CaptureFrame(*w.world, frame));
+  if (const char* dump = std::getenv("VARDOSK_DUMP_CAPTURE")) frame.WritePng(dump);
+  auto reddish = [](Color32 c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; };
+  EXPECT_EQ(frame.Count(0, 0, 320, 360, reddish), 0);
+  EXPECT_GT(frame.Count(320, 0, 640, 180, reddish), 400);
+  EXPECT_GT(frame.Fraction(0, 300, 640, 360, [](Color32 c) { return c.g > 100; }), 0.95f);
+}
+
+// Headless without a screenshot nothing is culled, planned or drawn.
+TEST(Screenshot, HeadlessRunWithoutScreenshotDrawsNothing) {
+  rendertest::HeadlessWorld w;
+  Scene s;
+  BuildScene(s);
+  struct Probe : Behaviour {
+    int cameras = -1;
+    void LateUpdate() override {
+      if (RenderSystem* r = RenderSystem::Current()) cameras = r->LastFrameStats().cameras;
+    }
+  };
+  auto* probe = GameObject::Create("Probe")->AddComponent<Probe>();
+  RunOptions options;
+  options.frames = 3;
+  RunResult result = RunLoop(*w.world, w.backend, options);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(probe->cameras, 0);
 }
 
 }  // namespace
