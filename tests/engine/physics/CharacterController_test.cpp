@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 
@@ -31,6 +33,8 @@ struct ControllerCase {
   Vector3 end;  // NaN components are not checked
   float tolerance = 0.02f;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.name; }
 
 void Ramp(float degrees) {
   // A long slab tilted so that its top rises along +z, crossing y = 0 near z = 0.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -52,6 +54,8 @@ struct RayCase {
   const char* expected;  // null: no hit
   float distance;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class RaycastTable : public QueryLevel, public ::testing::WithParamInterface<RayCase> {};
 

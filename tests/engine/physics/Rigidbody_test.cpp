@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PhysicsTestSupport.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,6 +59,8 @@ struct ForceCase {
   ForceMode mode;
   float expectedVx;  // after one step, mass 2, force (10, 0, 0)
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
@@ -81,6 +85,8 @@ struct ExplosionCase {
   ForceMode mode;
   Vector3 expectedVelocity;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
 
 class Explosion : public ::testing::TestWithParam<ExplosionCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "engine/physics/BoxCollider.h"
@@ -41,6 +43,8 @@ struct InclusionCase {
   std::function<void(GameObject&)> setup;
   int triangles;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const InclusionCase& c, std::ostream* os) { *os << c.name; }
 
 class StaticGeometryInclusion : public ::testing::TestWithParam<InclusionCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/base/Log.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Objects.h"
@@ -59,6 +61,8 @@ struct WaitCase {
   std::function<Wait::TimedAwaiter()> wait;
   int framesUntilResume;  // -1: never within 120 frames
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
