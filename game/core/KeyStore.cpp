@@ -2,39 +2,31 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 #include "game/core/BinaryWriter.h"
 
 namespace OVFramework::Core {
 
-namespace {
-
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
-
-bool KeyStore::ParseReference(std::string_view key, std::int32_t* position) {
+bool KeyStore::ParseReference(std::string_view key, std::int64_t* position) {
   std::string_view rest = key.substr(1);
-  // Integer parsing as the format's reader has it: surrounding white space and a sign are allowed.
-  while (!rest.empty() && IsWhite(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && IsWhite(rest.back())) rest.remove_suffix(1);
   bool negative = false;
   if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
     negative = rest[0] == '-';
     rest.remove_prefix(1);
   }
   if (rest.empty()) return false;
+  // Saturates instead of failing: an over-long number is still a reference, only to no key.
+  constexpr std::int64_t limit = INT64_MAX / 10 - 1;
   std::int64_t value = 0;
   for (char c : rest) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-    if (value > 2147483648LL) return false;
+    value = value < limit ? value * 10 + (c - '0') : INT64_MAX;
   }
   if (negative) value = -value;
-  if (value > 2147483647LL || value < -2147483648LL) return false;
   if (value == -1) return false;
-  if (position) *position = static_cast<std::int32_t>(value);
+  if (position) *position = value;
   return true;
 }
 
@@ -76,7 +68,7 @@ void KeyStore::Write(BinaryWriter& writer, std::string_view key) {
 }
 
 KeyStore::Resolved KeyStore::ResolveEntry(std::string_view key) {
-  std::int32_t position = 0;
+  std::int64_t position = 0;
   if (IsReference(key, &position)) {
     if (position < 0 || static_cast<std::size_t>(position) >= _keys.size())
       throw std::out_of_range("save key reference outside the key list");
@@ -91,7 +83,7 @@ KeyStore::Resolved KeyStore::ResolveEntry(std::string_view key) {
 const std::string& KeyStore::Resolve(std::string&& key) { return _keys[ResolvePosition(key)]; }
 
 std::string KeyStore::Get(std::string_view key) {
-  std::int32_t position = 0;
+  std::int64_t position = 0;
   if (IsReference(key, &position)) {
     if (position < 0 || static_cast<std::size_t>(position) >= _keys.size())
       throw std::out_of_range("save key reference outside the key list");

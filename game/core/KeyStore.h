@@ -35,13 +35,14 @@ class KeyStore {
   // Add, written straight into the binary form.
   void Write(BinaryWriter& writer, std::string_view key);
 
-  // Whether the reader takes `key` as a reference: "$" followed by a decimal integer other than -1.
-  // Such keys cannot be stored literally, so the writer refuses them.
-  static bool IsReference(std::string_view key, std::int32_t* position = nullptr) {
+  // Whether the reader takes `key` as a reference: "$", an optional sign and ASCII digits only, other
+  // than -1. Such keys cannot be stored literally, so the writer refuses them. A number past the 64-bit
+  // range saturates: it is still a reference, to no key.
+  static bool IsReference(std::string_view key, std::int64_t* position = nullptr) {
     if (key.empty() || key[0] != '$') return false;
     // The writer's own form, "$" and up to nine digits, read without the general parse.
     if (key.size() >= 2 && key.size() <= 10) {
-      std::int32_t value = 0;
+      std::int64_t value = 0;
       std::size_t at = 1;
       for (; at < key.size() && key[at] >= '0' && key[at] <= '9'; ++at) value = value * 10 + (key[at] - '0');
       if (at == key.size()) {
@@ -55,7 +56,7 @@ class KeyStore {
   const std::vector<std::string>& Keys() const { return _keys; }
 
  private:
-  static bool ParseReference(std::string_view key, std::int32_t* position);
+  static bool ParseReference(std::string_view key, std::int64_t* position);
   std::size_t Find(std::string_view key, std::size_t hash) const;
   std::size_t Remember(std::string_view key, std::size_t hash);
 

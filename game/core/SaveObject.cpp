@@ -134,11 +134,22 @@ void SaveObject::ReadBinary(BinaryReader& reader, KeyStore* keys) {
     std::string_view key = reader.ReadStringView(repaired);
     // Resolved before the value is read: the value's own keys may add to the store. The position stays
     // valid as they do; the view of the data (or of `repaired`, which nothing else uses meanwhile) too.
-    KeyStore::Resolved resolved = keys ? keys->ResolveEntry(key) : KeyStore::Resolved{npos, false, 0};
+    KeyStore::Resolved resolved{npos, false, 0};
+    bool dangling = false;
+    if (keys) {
+      try {
+        resolved = keys->ResolveEntry(key);
+      } catch (const std::out_of_range&) {
+        // Another writer's reference to no key: its value is still read, to stay in step, and dropped,
+        // so the rest of the document survives.
+        engine::Log::Warning("Save key reference '{}' names no key; the entry is dropped", key);
+        dangling = true;
+      }
+    }
     auto type = static_cast<SaveValueType>(reader.ReadByte());
     std::unique_ptr<SaveValue> value = SaveValue::ReadNew(type, reader, keys);
     // An unknown type carries no bytes we could skip; the entry is dropped.
-    if (!value) continue;
+    if (!value || dangling) continue;
     if (!keys) {
       Set(key, std::move(value));
     } else if (resolved.added && startedEmpty) {

@@ -165,19 +165,21 @@ TEST(SaveObjectTest, KeysThatWouldReadAsReferencesAreRefusedByTheWriter) {
   engine::LogCapture log;
   SaveObject object;
   object.Set("coins", 10);
-  object.Set("$0", 99);  // would read back as "coins"
-  object.Set("$ 7", 1);  // the reader's integer parse allows blanks
-  object.Set("$-1", 2);  // not a reference: kept
-  object.Set("$x", 3);   // not a number: kept
-  object.Set("$", 4);    // kept
+  object.Set("$0", 99);           // would read back as "coins"
+  object.Set("$99999999999", 5);  // a reference to no key: refused too
+  object.Set("$ 7", 1);           // blanks make a literal key: kept
+  object.Set("$-1", 2);           // not a reference: kept
+  object.Set("$x", 3);            // not a number: kept
+  object.Set("$", 4);             // kept
   auto copy = RoundTrip(object);
   EXPECT_EQ(SaveValue::AsInt((*copy)["coins"]), 10);
   EXPECT_FALSE(copy->Has("$0"));
-  EXPECT_FALSE(copy->Has("$ 7"));
+  EXPECT_FALSE(copy->Has("$99999999999"));
+  EXPECT_EQ(SaveValue::AsInt((*copy)["$ 7"]), 1);
   EXPECT_EQ(SaveValue::AsInt((*copy)["$-1"]), 2);
   EXPECT_EQ(SaveValue::AsInt((*copy)["$x"]), 3);
   EXPECT_EQ(SaveValue::AsInt((*copy)["$"]), 4);
-  EXPECT_EQ(copy->Count(), 4u);
+  EXPECT_EQ(copy->Count(), 5u);
   EXPECT_EQ(log.Count("refused"), 2);
 }
 
@@ -206,23 +208,31 @@ TEST(KeyStoreTest, ReferenceParsingTable) {
   struct Case {
     const char* key;
     bool reference;
-    int position;
+    std::int64_t position;
   };
+  // "$", an optional sign and ASCII digits only; white space or any other character makes a literal key.
   const Case cases[] = {{"$0", true, 0},
                         {"$12", true, 12},
                         {"$+3", true, 3},
                         {" $1", false, 0},
-                        {"$ 4 ", true, 4},
+                        {"$ 4 ", false, 0},
+                        {"$ 1", false, 0},
+                        {"$1 ", false, 0},
+                        {"$\t1", false, 0},
                         {"$-1", false, 0},
                         {"$-2", true, -2},
                         {"$", false, 0},
+                        {"$+", false, 0},
                         {"$1a", false, 0},
                         {"a$1", false, 0},
+                        {"$\xD9\xA3", false, 0},  // an Arabic-Indic digit is not ASCII
                         {"$2147483647", true, 2147483647},
-                        {"$2147483648", false, 0},
+                        {"$2147483648", true, 2147483648LL},
+                        {"$99999999999", true, 99999999999LL},
+                        {"$99999999999999999999999", true, INT64_MAX},
                         {"$-2147483648", true, INT32_MIN}};
   for (const auto& c : cases) {
-    std::int32_t position = 0;
+    std::int64_t position = 0;
     EXPECT_EQ(KeyStore::IsReference(c.key, &position), c.reference) << c.key;
     if (c.reference) {
       EXPECT_EQ(position, c.position) << c.key;
@@ -233,6 +243,24 @@ TEST(KeyStoreTest, ReferenceParsingTable) {
   EXPECT_EQ(keys.Get("$0"), "x");
   EXPECT_THROW(keys.Get("$1"), std::out_of_range);
   EXPECT_THROW(keys.Get("$-2"), std::out_of_range);
+}
+
+TEST(SaveObjectTest, AReferenceToNoKeyDropsOnlyItsEntry) {
+  // Count 3: "A" = true, "$99999999999" = an object holding "in" = true, "B" = false. The dangling
+  // entry's value is still read (its key "in" joins the list), so "B" and a later "$2" keep their place.
+  auto bytes =
+      Bytes({4,   0, 0, 0, 1, 'A', 5, 1,   12,  '$', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9',
+             '9', 1, 1, 0, 0, 0,   2, 'i', 'n', 5,   1,   1,   'B', 5,   0,   2,   '$', '1', 5,   1});
+  BinaryReader reader(bytes);
+  KeyStore keys;
+  SaveObject object;
+  engine::LogCapture log(engine::LogLevel::Warning);
+  object.ReadBinary(reader, &keys);
+  EXPECT_TRUE(SaveValue::AsBool(object["A"]));
+  EXPECT_FALSE(SaveValue::AsBool(object["B"]));
+  EXPECT_TRUE(SaveValue::AsBool(object["in"])) << "$1 names the dangling entry's inner key";
+  EXPECT_EQ(object.Count(), 3u);
+  EXPECT_TRUE(log.Contains("names no key"));
 }
 
 TEST(SaveObjectTest, UnknownTypeBytesDropTheEntryWithoutReadingValueBytes) {
