@@ -141,7 +141,10 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
       if (mainIsGood) {
         if (!engine::Files::Rename(filePath, backup)) throw SaveFormatError("could not keep the backup");
       } else {
-        engine::Log::Warning("Replacing an unreadable save file; its backup is kept");
+        if (PathExists(backup))
+          engine::Log::Warning("Replacing an unreadable save file; its backup is kept");
+        else
+          engine::Log::Warning("Replacing an unreadable save file; there is no backup of it");
       }
     }
     // Between the two renames the main file is missing, and reading takes the backup, which holds the

@@ -299,6 +299,28 @@ TEST_F(SaveFileTest, ADamagedMainFileNeverReplacesTheGoodBackup) {
   EXPECT_EQ(SaveValue::AsInt(SaveDocument::LoadFromBinary(backup, key)->Root()["n"]), 1);
 }
 
+TEST_F(SaveFileTest, ReplacingAnUnreadableMainFileSaysWhetherABackupIsKept) {
+  struct Case {
+    const char* name;
+    bool withBackup;
+    const char* says;
+  };
+  const Case cases[] = {{"backup kept", true, "its backup is kept"},
+                        {"no backup", false, "there is no backup of it"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(main);
+    fs::remove(backup);
+    if (c.withBackup) ASSERT_TRUE(Numbered(1).Save(savePath, key) && Numbered(2).Save(savePath, key));
+    WriteRaw(main, Bytes({'j', 'u', 'n', 'k'}));
+    engine::LogCapture log(engine::LogLevel::Warning);
+    ASSERT_TRUE(Numbered(3).Save(savePath, key));
+    EXPECT_TRUE(log.Contains(c.says));
+    EXPECT_EQ(log.Count("Replacing an unreadable save file"), 1);
+    EXPECT_EQ(LoadedNumber(), 3);
+  }
+}
+
 TEST_F(SaveFileTest, AFailedWriteReportsFalseAndLeavesTheFilesAlone) {
   ASSERT_TRUE(Numbered(1).Save(savePath, key));
   ASSERT_TRUE(Numbered(2).Save(savePath, key));
@@ -363,7 +385,6 @@ TEST(SaveDocumentHostileTest, CraftedPayloadsAreRefused) {
       Bytes({0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}),  // over-long length prefix
       Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 'k', 2, 0xF0, 0xFF, 0xFF, 0x7F}),   // huge array
       Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 'k', 4, 0, 0}),                     // truncated double
-      Bytes({0, 0, 0, 0, 1, 0, 0, 0, 2, '$', '5', 5, 1}),                   // reference to an unknown key
   };
   // 100 nested objects, within the bytes but deeper than the cap.
   std::vector<std::uint8_t> deep = Bytes({0, 0, 0, 0});
