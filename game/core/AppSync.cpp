@@ -9,7 +9,8 @@ namespace OVFramework::Framework {
 
 void App::OnLogin(bool ok, const std::string& error) {
   if (!ok) {
-    engine::Log::Info("{}", error);
+    // An offline run by choice was already said by the client.
+    if (error != "InvalidTitleId") engine::Log::Info("{}", error);
     return;
   }
   IAppBackend* backend = Backend();
@@ -29,8 +30,7 @@ void App::OnLogin(bool ok, const std::string& error) {
     });
     return;
   }
-  if (static_cast<long long>(backend->DataVerion()) < static_cast<long long>(DataVersion()))
-    CommitBackendCopy();
+  if (backend->DataVerion() < DataVersion()) CommitBackendCopy();
 }
 
 void App::MergeBackendCopy(const std::optional<IAppBackend::Dictionary>& values) {
@@ -75,9 +75,9 @@ void App::CommitBackendCopy() {
   auto document = CreateGameSaveDocument();
   if (!backend || !document) return;
   backend->ClientUpdateUserData(PlayFabRootKey, document->Root().ToBase64String(),
-                                [](bool ok, const std::string& error, std::uint32_t version) {
+                                [](bool ok, const std::string& error, std::int64_t version) {
                                   if (ok)
-                                    SetDataVersion(static_cast<int>(version));
+                                    SetDataVersion(version);
                                   else
                                     engine::Log::Info("{}", error);
                                 });

@@ -104,7 +104,7 @@ void PlayFabManager::Login(const std::string& customId, ResultCallback callback)
     bool ok = context != nullptr;
     if (ok)
       _authenticationContext = *context;
-    else
+    else if (error.Error != PlayFabErrorCode::InvalidTitleId || error.HttpCode != 0)
       engine::Log::Error("Error:{}", error.ErrorMessage);
     OnAuthenticated.Invoke(ok);
     if (token.expired()) return;  // a handler may have ended the manager
@@ -112,6 +112,8 @@ void PlayFabManager::Login(const std::string& customId, ResultCallback callback)
   };
 
   if (!Settings().Configured()) {
+    // Playing offline is a choice, not a failure: said once, as information.
+    engine::Log::Info("No backend title is configured (VARDOSK_TITLE_ID or backend.json); playing offline");
     PlayFabError error{0, PlayFabErrorCode::InvalidTitleId,
                        PlayFabErrorName(PlayFabErrorCode::InvalidTitleId),
                        "No backend title is configured (VARDOSK_TITLE_ID or backend.json); playing offline"};
@@ -140,18 +142,21 @@ std::string PlayFabManager::PlayfabId() const {
   return Authenticated() ? _authenticationContext->PlayFabId : std::string();
 }
 
-std::uint32_t PlayFabManager::DataVerion() {
-  if (_localDataVersion == 0)
-    _localDataVersion =
-        static_cast<std::uint32_t>(engine::KeyValueStore::Default().GetInt(DataVersionKey, 0));
+std::int64_t PlayFabManager::DataVerion() {
+  if (_localDataVersion == 0) {
+    std::int64_t stored = engine::KeyValueStore::Default().GetLong(DataVersionKey, 0);
+    // Earlier builds kept the 32-bit version's bits in a signed int.
+    if (stored < 0) stored = static_cast<std::uint32_t>(static_cast<std::int32_t>(stored));
+    _localDataVersion = stored;
+  }
   return _localDataVersion;
 }
 
-void PlayFabManager::SetDataVerion(std::uint32_t version) {
+void PlayFabManager::SetDataVerion(std::int64_t version) {
   if (version == _localDataVersion) return;
   _localDataVersion = version;
   // The store holds signed ints; the bits round-trip.
-  engine::KeyValueStore::Default().SetInt(DataVersionKey, static_cast<int>(version));
+  engine::KeyValueStore::Default().SetLong(DataVersionKey, version);
 }
 
 // Profile -----------------------------------------------------------------------------------------
@@ -252,7 +257,7 @@ void PlayFabManager::ClientUpdateUserData(const std::string& playerId, const Dic
   Send("UpdateUserData", body, [this, callback](const PlayFabResult& result) {
     if (!result.Ok) return Answer(callback, false, result.Error.ErrorName, DataVerion());
     PlayFabJsonReader reader(result.Data);
-    std::uint32_t version = reader.UInt("DataVersion", PlayFabJsonReader::Required);
+    std::int64_t version = reader.Version("DataVersion", PlayFabJsonReader::Required);
     if (!reader.Ok()) return Answer(callback, false, kJsonParseError, DataVerion());
     SetDataVerion(version);
     Answer(callback, true, kNone, version);
@@ -278,7 +283,7 @@ void PlayFabManager::ClientDeleteUserData(const std::vector<std::string>& keys,
   Send("UpdateUserData", {{"KeysToRemove", json(keys)}}, [this, callback](const PlayFabResult& result) {
     if (!result.Ok) return Answer(callback, false, result.Error.ErrorName, _playfabDataVersion);
     PlayFabJsonReader reader(result.Data);
-    std::uint32_t version = reader.UInt("DataVersion", PlayFabJsonReader::Required);
+    std::int64_t version = reader.Version("DataVersion", PlayFabJsonReader::Required);
     if (!reader.Ok()) return Answer(callback, false, kJsonParseError, _playfabDataVersion);
     _playfabDataVersion = version;
     Answer(callback, true, kNone, version);

@@ -150,7 +150,8 @@ TEST_F(BackendTest, WithoutATitleTheLoginFailsCleanlyAndTheGamePlaysOffline) {
   EXPECT_FALSE(login.ok);
   EXPECT_EQ(login.error, "InvalidTitleId");
   EXPECT_FALSE(event);
-  EXPECT_TRUE(log.Contains("Error:No backend title is configured", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("No backend title is configured", engine::LogLevel::Info));
+  EXPECT_FALSE(log.Contains("", engine::LogLevel::Warning)) << "playing offline is no failure";
   EXPECT_EQ(fake.TotalRequests(), 0);
 
   Result data;
