@@ -30,8 +30,9 @@ bool IsUtf8(std::string_view text) {
 }
 
 template <class T>
-std::optional<T> Find(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values,
-                      std::string_view key) {
+std::optional<T> Find(
+    const std::map<std::string, std::variant<int, float, std::string, std::int64_t>, std::less<>>& values,
+    std::string_view key) {
   auto it = values.find(key);
   if (it == values.end()) return std::nullopt;
   if (const T* value = std::get_if<T>(&it->second)) return *value;
@@ -75,6 +76,11 @@ void KeyValueStore::Load() {
         if (type == "int" && value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
             value <= std::numeric_limits<int>::max()) {
           values[key] = value.get<int>();
+        } else if (type == "long" && value.is_number_integer() &&
+                   (value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max()
+                        : true)) {
+          values[key] = value.get<std::int64_t>();
         } else if (type == "float" && value.is_number() &&
                    std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
           values[key] = value.get<float>();
@@ -107,7 +113,18 @@ void KeyValueStore::Load() {
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
-  return Find<int>(values, key).value_or(defaultValue);
+  if (auto value = Find<int>(values, key)) return *value;
+  // A long that fits reads as an int too: both are whole numbers.
+  if (auto value = Find<std::int64_t>(values, key);
+      value && *value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max())
+    return static_cast<int>(*value);
+  return defaultValue;
+}
+
+std::int64_t KeyValueStore::GetLong(std::string_view key, std::int64_t defaultValue) const {
+  if (auto value = Find<std::int64_t>(values, key)) return *value;
+  if (auto value = Find<int>(values, key)) return *value;
+  return defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
@@ -136,6 +153,8 @@ void KeyValueStore::Set(std::string_view key, Value value) {
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void KeyValueStore::SetLong(std::string_view key, std::int64_t value) { Set(key, value); }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
@@ -175,7 +194,10 @@ bool KeyValueStore::Save() {
     std::visit(
         [&, &key = key](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          const char* type = std::is_same_v<T, int> ? "int" : std::is_same_v<T, float> ? "float" : "string";
+          const char* type = std::is_same_v<T, int>            ? "int"
+                             : std::is_same_v<T, std::int64_t> ? "long"
+                             : std::is_same_v<T, float>        ? "float"
+                                                               : "string";
           entries[key] = {{"type", type}, {"value", v}};
         },
         value);

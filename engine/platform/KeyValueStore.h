@@ -1,6 +1,7 @@
 #pragma once
 // Small typed preferences store (volume, sensitivity, last server...), kept as one JSON file.
 // Main thread only: nothing here is locked.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,14 +21,18 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // A value keeps the type it was set with: reading it as another type returns the default.
+  // A value keeps the type it was set with: reading it as another type returns the default (a long
+  // that fits reads as an int).
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // Any whole number, whether it was set as an int or a long (counters that may pass 2^31).
+  std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
   // Setting a key replaces its value and type. Keys and strings must be UTF-8 and floats finite (JSON
   // cannot hold anything else); other values are refused with a warning and the key is left unchanged.
   void SetInt(std::string_view key, int value);
+  void SetLong(std::string_view key, std::int64_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
@@ -49,7 +54,7 @@ class KeyValueStore {
   static void SetDefault(std::unique_ptr<KeyValueStore> store);
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = std::variant<int, float, std::string, std::int64_t>;
 
   void Load();
   void Set(std::string_view key, Value value);

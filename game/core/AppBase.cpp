@@ -7,11 +7,11 @@
 
 namespace OVFramework::Core::AppBaseDetail {
 
-int ReadDataVersion() { return engine::KeyValueStore::Default().GetInt(DataVersionKey, 0); }
+std::int64_t ReadDataVersion() { return engine::KeyValueStore::Default().GetLong(DataVersionKey, 0); }
 
-void WriteDataVersion(int value) {
+void WriteDataVersion(std::int64_t value) {
   auto& store = engine::KeyValueStore::Default();
-  store.SetInt(DataVersionKey, value);
+  store.SetLong(DataVersionKey, value);
   store.Save();
 }
 

@@ -26,8 +26,8 @@ namespace OVFramework::Core {
 // The parts of AppBase that do not depend on the application type.
 namespace AppBaseDetail {
 inline constexpr const char* DataVersionKey = "AppDataVersion";
-int ReadDataVersion();
-void WriteDataVersion(int value);
+std::int64_t ReadDataVersion();
+void WriteDataVersion(std::int64_t value);
 // Loads each part present in the root; a part that throws is logged by name and keeps its state.
 void LoadParts(const SaveObject& root, SaveDocument& document,
                const std::vector<std::pair<std::string, ISaveable*>>& parts);
@@ -116,11 +116,11 @@ class AppBase : public AutoLoadManager<T> {
     _loaded = true;
   }
 
-  static int DataVersion() {
+  static std::int64_t DataVersion() {
     if (_dataVersion == -1) _dataVersion = AppBaseDetail::ReadDataVersion();
     return _dataVersion;
   }
-  static void SetDataVersion(int value) {
+  static void SetDataVersion(std::int64_t value) {
     if (value == DataVersion()) return;
     _dataVersion = value;
     AppBaseDetail::WriteDataVersion(value);
@@ -192,7 +192,7 @@ class AppBase : public AutoLoadManager<T> {
 
   std::string _userId;  // editor preset; ships empty so installs never share an account
 
-  static inline int _dataVersion = -1;
+  static inline std::int64_t _dataVersion = -1;
   static inline bool _loaded = false;
   static inline bool _dirty = false;
 };

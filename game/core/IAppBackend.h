@@ -16,13 +16,13 @@ class IAppBackend {
   using ResultCallback = std::function<void(bool ok, const std::string& error)>;
   using DictionaryCallback =
       std::function<void(bool ok, const std::string& error, const std::optional<Dictionary>& result)>;
-  using DataVersionCallback = std::function<void(bool ok, const std::string& error, std::uint32_t version)>;
+  using DataVersionCallback = std::function<void(bool ok, const std::string& error, std::int64_t version)>;
 
   virtual ~IAppBackend() = default;
   virtual void Login(const std::string& customId, ResultCallback callback) = 0;
   virtual std::string PlayfabId() const = 0;
   // The backend data version last seen (kept under "PlayFabDataVersion").
-  virtual std::uint32_t DataVerion() = 0;
+  virtual std::int64_t DataVerion() = 0;
   virtual void ClientGetUserData(const std::string& key, DictionaryCallback callback) = 0;
   // "AvatarUrl", "DisplayName" and, with a location, "CountryCode".
   virtual void ClientGetPlayerProfile(DictionaryCallback callback) = 0;

@@ -10,7 +10,7 @@ void PlayFabAppBackend::Login(const std::string& customId, ResultCallback callba
 
 std::string PlayFabAppBackend::PlayfabId() const { return client.PlayfabId(); }
 
-std::uint32_t PlayFabAppBackend::DataVerion() { return client.DataVerion(); }
+std::int64_t PlayFabAppBackend::DataVerion() { return client.DataVerion(); }
 
 void PlayFabAppBackend::ClientGetUserData(const std::string& key, DictionaryCallback callback) {
   client.ClientGetUserData(key, std::move(callback));

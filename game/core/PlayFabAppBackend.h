@@ -15,7 +15,7 @@ class PlayFabAppBackend : public IAppBackend {
 
   void Login(const std::string& customId, ResultCallback callback) override;
   std::string PlayfabId() const override;
-  std::uint32_t DataVerion() override;
+  std::int64_t DataVerion() override;
   void ClientGetUserData(const std::string& key, DictionaryCallback callback) override;
   void ClientGetPlayerProfile(DictionaryCallback callback) override;
   void ClientUpdateUserData(const std::string& key, const std::string& value,

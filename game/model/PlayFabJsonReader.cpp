@@ -76,6 +76,17 @@ std::uint32_t PlayFabJsonReader::UInt(std::string_view key, bool required) {
   return 0;
 }
 
+std::int64_t PlayFabJsonReader::Version(std::string_view key, bool required) {
+  const json* field = Find(key, required);
+  if (!field) return 0;
+  if (field->is_number_unsigned())
+    return static_cast<std::int64_t>(
+        std::min<std::uint64_t>(field->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
+  if (field->is_number_integer()) return 0;  // negative
+  ok = false;
+  return 0;
+}
+
 bool PlayFabJsonReader::Bool(std::string_view key, bool required) {
   const json* field = Find(key, required);
   if (!field) return false;

@@ -25,6 +25,8 @@ class PlayFabJsonReader {
   std::string String(std::string_view key, bool required = false);
   int Int(std::string_view key, bool required = false);
   std::uint32_t UInt(std::string_view key, bool required = false);
+  // A data version: any non-negative whole number, kept in 64 bits so a large one never wraps.
+  std::int64_t Version(std::string_view key, bool required = false);
   bool Bool(std::string_view key, bool required = false);
   // Null when absent (or failed).
   const nlohmann::json* Object(std::string_view key, bool required = false);

@@ -54,7 +54,7 @@ class PlayFabManager : public IPlayFabClient {
   // result: none (nullopt) rather than an empty dictionary.
   using DictionaryCallback =
       std::function<void(bool ok, const std::string& error, const std::optional<Dictionary>& result)>;
-  using DataVersionCallback = std::function<void(bool ok, const std::string& error, std::uint32_t version)>;
+  using DataVersionCallback = std::function<void(bool ok, const std::string& error, std::int64_t version)>;
   // Publisher data reports the error code itself.
   using PublisherDataCallback = std::function<void(bool ok, std::optional<PlayFabErrorCode> error,
                                                    const std::optional<Dictionary>& result)>;
@@ -86,8 +86,8 @@ class PlayFabManager : public IPlayFabClient {
   std::string PlayfabId() const override;
 
   // The backend data version as last seen, mirrored in the key/value store.
-  std::uint32_t DataVerion();
-  void SetDataVerion(std::uint32_t version);
+  std::int64_t DataVerion();
+  void SetDataVerion(std::int64_t version);
 
   // "AvatarUrl" and "DisplayName" always, "CountryCode" when the profile lists a location.
   void ClientGetPlayerProfile(DictionaryCallback callback);
@@ -149,8 +149,8 @@ class PlayFabManager : public IPlayFabClient {
 
   PlayFabHttp transport;
   std::optional<PlayFabAuthenticationContext> _authenticationContext;
-  std::uint32_t _localDataVersion = 0;
-  std::uint32_t _playfabDataVersion = 0;
+  std::int64_t _localDataVersion = 0;
+  std::int64_t _playfabDataVersion = 0;
   PlayerProfileViewConstraints _playerPrifleView;
   std::shared_ptr<int> alive = std::make_shared<int>(0);  // completions hold a weak copy
 };

@@ -82,6 +82,24 @@ TEST_F(KeyValueStoreTest, ValuesKeepTheirType) {
   EXPECT_EQ(reloaded.GetFloat("f"), 2.5f);
 }
 
+TEST_F(KeyValueStoreTest, LongsPastTheIntRangeSurviveAndIntsReadAsLongs) {
+  const std::int64_t big = 5'000'000'000;
+  {
+    KeyValueStore store(file);
+    store.SetLong("big", big);
+    store.SetLong("small", 7);
+    store.SetInt("old", -3);
+    ASSERT_TRUE(store.Save());
+  }
+  KeyValueStore store(file);
+  EXPECT_EQ(store.GetLong("big"), big);
+  EXPECT_EQ(store.GetInt("big", -1), -1) << "does not fit an int";
+  EXPECT_EQ(store.GetInt("small"), 7) << "a long that fits reads as an int";
+  EXPECT_EQ(store.GetLong("old"), -3);
+  EXPECT_EQ(store.GetLong("missing", 11), 11);
+  EXPECT_EQ(store.GetFloat("big", 0.5f), 0.5f);
+}
+
 TEST_F(KeyValueStoreTest, DeletionsArePersisted) {
   {
     KeyValueStore store(file);

@@ -52,7 +52,7 @@ struct Result {
   bool ok = false;
   std::string error;
   std::optional<Dictionary> dictionary;
-  std::uint32_t version = 0;
+  std::int64_t version = 0;
   std::shared_ptr<PlayFabStatistic> statistic;
   std::optional<PlayFabErrorCode> code;
   std::optional<std::vector<StatisticValue>> values;
@@ -67,7 +67,7 @@ struct Result {
     };
   }
   PlayFabManager::DataVersionCallback Version() {
-    return [this](bool o, const std::string& e, std::uint32_t v) {
+    return [this](bool o, const std::string& e, std::int64_t v) {
       Record(o, e);
       version = v;
     };

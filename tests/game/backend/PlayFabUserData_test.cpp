@@ -259,15 +259,34 @@ TEST_F(BackendTest, TheSameVersionTwiceIsWrittenOnce) {
   EXPECT_EQ(engine::KeyValueStore::Default().GetInt("PlayFabDataVersion"), 99);
 }
 
+TEST_F(BackendTest, AnAnsweredVersionPast32BitsIsKeptWhole) {
+  LogIn();
+  fake.InjectRawResponse(Call::UpdateUserData, 200, Ok(R"({"DataVersion":1099511627776})"), 1);
+  Result update;
+  manager->ClientUpdateUserData("App", "a", update.Version());
+  ASSERT_TRUE(Wait(update));
+  EXPECT_TRUE(update.ok);
+  EXPECT_EQ(update.version, std::int64_t{1} << 40);
+  EXPECT_EQ(manager->DataVerion(), std::int64_t{1} << 40);
+  EXPECT_EQ(engine::KeyValueStore::Default().GetLong("PlayFabDataVersion"), std::int64_t{1} << 40);
+}
+
 TEST_F(BackendTest, DataVerionReadsTheStoreWhileZero) {
   engine::KeyValueStore::Default().SetInt("PlayFabDataVersion", 42);
   PlayFabManager fresh(Settings(2000ms), http.get());
   EXPECT_EQ(fresh.DataVerion(), 42u);
   fresh.SetDataVerion(5);
   EXPECT_EQ(engine::KeyValueStore::Default().GetInt("PlayFabDataVersion"), 5);
-  fresh.SetDataVerion(0xFFFFFFF0u);  // above the store's signed range: the bits round-trip
+  fresh.SetDataVerion(0xFFFFFFF0u);
   PlayFabManager later(Settings(2000ms), http.get());
   EXPECT_EQ(later.DataVerion(), 0xFFFFFFF0u);
+  later.SetDataVerion(std::int64_t{1} << 40);  // past 32 bits: kept whole, never negative
+  PlayFabManager latest(Settings(2000ms), http.get());
+  EXPECT_EQ(latest.DataVerion(), std::int64_t{1} << 40);
+  // A store written by an earlier build holds a 32-bit version's bits in a signed int.
+  engine::KeyValueStore::Default().SetInt("PlayFabDataVersion", -16);
+  PlayFabManager legacy(Settings(2000ms), http.get());
+  EXPECT_EQ(legacy.DataVerion(), 0xFFFFFFF0u);
 }
 
 TEST_F(BackendTest, UserDataFailuresReportTheErrorAndKeepTheVersion) {

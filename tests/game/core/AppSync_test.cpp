@@ -25,7 +25,7 @@ std::string OtherInstallCopy(std::initializer_list<const char*> without = {}) {
 }
 
 // A save on this installation, left by an earlier run at local data version `version`.
-void EarlierRun(Install& install, int version) {
+void EarlierRun(Install& install, std::int64_t version) {
   auto backend = std::make_shared<FakeAppBackend>();
   backend->loginOk = false;
   AppRun run(install, backend);
@@ -116,11 +116,12 @@ TEST(AppSync, FailedProfileFetchIsLogged) {
 
 struct CommitCase {
   const char* name;
-  int localVersion;
-  std::uint32_t backendVersion;
+  std::int64_t localVersion;
+  std::int64_t backendVersion;
   bool updateOk;
   bool commits;
-  int versionAfter;
+  std::int64_t versionAfter;
+  std::int64_t nextVersion = 9;
 };
 
 TEST(AppSync, LaterRunsCommitWhenTheBackendIsBehind) {
@@ -129,6 +130,9 @@ TEST(AppSync, LaterRunsCommitWhenTheBackendIsBehind) {
       {"equal", 3, 3, true, false, 3},
       {"ahead", 3, 5, true, false, 3},
       {"commit fails", 3, 0, false, true, 3},
+      // Versions past the signed 32-bit range keep comparing and storing as numbers.
+      {"behind past 2^31", 3'000'000'001, 3'000'000'000, true, true, 3'000'000'005, 3'000'000'005},
+      {"equal past 2^32", 5'000'000'000, 5'000'000'000, true, false, 5'000'000'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +141,7 @@ TEST(AppSync, LaterRunsCommitWhenTheBackendIsBehind) {
     auto backend = std::make_shared<FakeAppBackend>();
     backend->dataVersion = c.backendVersion;
     backend->updateOk = c.updateOk;
+    backend->nextVersion = c.nextVersion;
     engine::LogCapture log(engine::LogLevel::Info);
     AppRun run(install, backend);
     run.CreateApp();
@@ -144,7 +149,7 @@ TEST(AppSync, LaterRunsCommitWhenTheBackendIsBehind) {
         std::find(backend->calls.begin(), backend->calls.end(), "UpdateUserData") != backend->calls.end();
     EXPECT_EQ(committed, c.commits);
     EXPECT_EQ(App::DataVersion(), c.versionAfter);
-    EXPECT_EQ(engine::KeyValueStore::Default().GetInt("AppDataVersion", -1), c.versionAfter);
+    EXPECT_EQ(engine::KeyValueStore::Default().GetLong("AppDataVersion", -1), c.versionAfter);
     EXPECT_EQ(std::count(backend->calls.begin(), backend->calls.end(), "GetUserData"), 0);
     if (c.commits && c.updateOk) {
       auto root = SaveObject::FromBase64String(backend->written.at("App"));

@@ -45,12 +45,12 @@ class FakeAppBackend : public IAppBackend {
   bool loginOk = true;
   std::string loginError = "CouldNotConnect";
   std::string playfabId = "PF-PLAYER-7";
-  std::uint32_t dataVersion = 0;                      // the client's remembered backend version
+  std::int64_t dataVersion = 0;                       // the client's remembered backend version
   std::optional<Dictionary> userData = Dictionary{};  // none: the call fails
   std::string userDataError = "ServiceUnavailable";
   std::optional<Dictionary> profile = Dictionary{{"AvatarUrl", "2"}, {"DisplayName", "Backend Name"}};
   bool updateOk = true;
-  std::uint32_t nextVersion = 9;  // returned by a successful update
+  std::int64_t nextVersion = 9;  // returned by a successful update
   bool hold = false;
 
   std::vector<std::string> calls;  // in order: "Login", "GetUserData", "GetPlayerProfile", "UpdateUserData"
@@ -64,7 +64,7 @@ class FakeAppBackend : public IAppBackend {
     Answer([this, cb] { cb(loginOk, loginOk ? "" : loginError); });
   }
   std::string PlayfabId() const override { return playfabId; }
-  std::uint32_t DataVerion() override { return dataVersion; }
+  std::int64_t DataVerion() override { return dataVersion; }
   void ClientGetUserData(const std::string&, DictionaryCallback cb) override {
     calls.push_back("GetUserData");
     Answer([this, cb] { cb(userData.has_value(), userData ? "" : userDataError, userData); });
