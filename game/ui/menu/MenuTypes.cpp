@@ -1,7 +1,40 @@
+#include "engine/scene/TypeRegistration.h"
 #include "game/ui/UiGameTypes.h"
+#include "game/ui/menu/UIAnimatedNumericalText.h"
+#include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UIHomeWindow.h"
+#include "game/ui/menu/UIInfoPopup.h"
+#include "game/ui/menu/UILocalize.h"
+#include "game/ui/menu/UIPackStoreWindow.h"
+#include "game/ui/menu/UIPopupManager.h"
+#include "game/ui/menu/UIPopupWindow.h"
+#include "game/ui/menu/UIScreen.h"
+#include "game/ui/menu/UIShopWindow.h"
+#include "game/ui/menu/UISoundExt.h"
+#include "game/ui/menu/UITopBar.h"
+#include "game/ui/menu/UIWindow.h"
+#include "game/ui/menu/UIWindowManager.h"
 
 namespace GameUi {
 
-void RegisterMenuTypes() {}
+using namespace OVFramework::Framework::UI;
+
+void RegisterMenuTypes() {
+  engine::RegisterType<UIWindow>("UIWindow");
+  engine::RegisterType<UIPopupWindow>("UIPopupWindow");
+  engine::RegisterType<UIWindowManager>("UIWindowManager");
+  engine::RegisterType<UIPopupManager>("UIPopupManager");
+  engine::RegisterType<UIInfoPopup>("UIInfoPopup");
+  engine::RegisterType<UISoundExt>("UISoundExt");
+  engine::RegisterType<UIScreen>("UIScreen");
+  engine::RegisterType<UIControl>("UIControl");
+  engine::RegisterType<UIAnimatedNumericalText>("UIAnimatedNumericalText");
+  engine::RegisterType<UILocalize>("UILocalize");
+  engine::RegisterType<UIHomeWindow>("UIHomeWindow");
+  engine::RegisterType<UITopBar>("UITopBar");
+  engine::RegisterType<UIShopWindow>("UIShopWindow");
+  engine::RegisterType<UIPackStoreWindow>("UIPackStoreWindow");
+  engine::RegisterType<UIPackageButton>("UIPackageButton");
+}
 
 }  // namespace GameUi
