@@ -24,6 +24,7 @@ VARDOSK_PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   libstb-dev
+  libtinygltf-dev
   libspdlog-dev
   libfmt-dev
   libgtest-dev
