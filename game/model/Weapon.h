@@ -6,6 +6,7 @@
 class Weapon : public engine::Component {
  public:
   WeaponData* Data() const { return _weapon; }
+  void SetData(WeaponData* value) { _weapon = value; }
   // None when the component has no data.
   Ferrox::Runtime::WeaponID* ID() const { return _weapon ? _weapon->Weapon() : nullptr; }
 
