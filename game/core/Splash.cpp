@@ -49,9 +49,12 @@ void Splash::StartMenuStep() {
 
 engine::Routine Splash::MenuStep() {
   crosspromotionLoaded.Reset();
-  AppOpenAdManager::ShowAd(AppOpenAdManager::Location::Splash);
-  co_await engine::Wait::Seconds(AdCheckDelay);
-  while (AppOpenAdManager::IsAdShowing()) co_await engine::Wait::NextFrame();
+  // A level asked for on the command line is for play-testing: no app-open ad in front of it.
+  if (!OVFramework::Framework::LevelStartup::Pending()) {
+    AppOpenAdManager::ShowAd(AppOpenAdManager::Location::Splash);
+    co_await engine::Wait::Seconds(AdCheckDelay);
+    while (AppOpenAdManager::IsAdShowing()) co_await engine::Wait::NextFrame();
+  }
   if (!App::IsVaild()) {
     engine::Log::Error(
         "No application object (the \"App\" resource is missing or has no App); staying on the splash");

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the three arena scenes (assets/Scenes/Level_*.scene) and the level packs
-(assets/Resources/Gameplay/Level/Packs/*.asset). Deterministic: the same script gives the same files.
+"""Writes the three arena scenes (assets/Scenes/Level_*.scene), the level packs
+(assets/Resources/Gameplay/Level/Packs/*.asset) and the enemy kinds the packs draw from
+(Resources/Gameplay/Level/Enemies/*.prefab, tuned copies of the enemy soldier template in
+Resources/Gameplay/Soldiers). Deterministic: the same script gives the same files.
 
     tools/levels/make_arenas.py [--check]
 
@@ -105,7 +107,7 @@ def level_object(region, player_spots, spawn_points):
              "_playerSpots": [f"Spots/PlayerSpot{i}" for i in range(len(player_spots))],
              "_enemiesSpwanPosition": [f"SpawnPoints/Spawn{i}" for i in range(len(spawn_points))],
              "_packList": f"@Resources/Gameplay/Level/Packs/{region}",
-             "_checkLayerMask": ["Player", "AI", "AI Friendly", "AI Enemy"],
+             "_checkLayerMask": ["Player", "ColliderLayer", "ColliderInactiveLayer", "FriendlyColliderLayer"],
              "_endgameDelay": 2},
         ],
         "children": [stand_in_player()],
@@ -214,6 +216,55 @@ def materials():
     }
 
 
+SOLDIERS = ASSETS / "Resources/Gameplay/Soldiers"
+GUN = "Hips/Spine/Chest/Gun"
+
+# Enemy kinds: (agent fields, gun fields). Recruits react late and spray; veterans take cover and aim.
+ENEMIES = {
+    "Recruit": ({"_aiType": "Skirmish", "_reactionMin": 0.7, "_reactionMax": 1.1},
+                {"_damage": 5, "_baseSpread": 2.6, "_spreadPerMeter": 0.09, "_burstPauseMin": 0.8,
+                 "_burstPauseMax": 1.5}),
+    "Rifleman": ({"_aiType": "Berserker"}, {}),
+    "Veteran": ({"_aiType": "Tactical", "_reactionMin": 0.35, "_reactionMax": 0.6},
+                {"_damage": 8, "_baseSpread": 1.2, "_spreadPerMeter": 0.045}),
+    "Gunner": ({"_aiType": "Skirmish", "_reactionMin": 0.45, "_reactionMax": 0.8},
+               {"_damage": 6, "_fireRate": 11, "_magazine": 45, "_reloadTime": 3.2, "_burstMin": 6,
+                "_burstMax": 10}),
+}
+# Levels (first, last) and the kinds their pack draws from.
+TIERS = [((1, 5), ["Recruit"]), ((6, 12), ["Recruit", "Rifleman"]), ((13, 20), ["Rifleman", "Veteran"]),
+         ((21, 30), ["Rifleman", "Veteran", "Gunner"]), ((31, 40), ["Veteran", "Gunner", "Rifleman"])]
+SQUAD = ["Hale", "Quinn", "Rook"]  # the squad templates, Resources/Gameplay/Soldiers/Squad<Name>
+
+
+def find_object(root, path):
+    node = root
+    for name in path.split("/"):
+        node = next(c for c in node.get("children", []) if c["name"] == name)
+    return node
+
+
+def component(obj, type_name):
+    return next(c for c in obj["components"] if c["type"] == type_name)
+
+
+def tuned(template, name, agent=None, gun=None, health=None):
+    prefab = json.loads((SOLDIERS / f"{template}.prefab").read_text())
+    prefab["name"] = name
+    component(prefab, "SoldierAgent").update(agent or {})
+    component(find_object(prefab, GUN), "SoldierGun").update(gun or {})
+    if health is not None:
+        component(prefab, "SoldierHealth")["_maxHealth"] = health
+    return prefab
+
+
+def soldier_prefabs():
+    files = {}
+    for name, (agent, gun) in ENEMIES.items():
+        files[f"Enemies/{name}.prefab"] = tuned("Soldier", name, agent, gun)
+    return files
+
+
 def packs(region):
     # One row per level: (level - 1, level]. Early levels are easy (few alive at once, slow waves);
     # later ones bring more soldiers at once, sooner.
@@ -221,7 +272,10 @@ def packs(region):
     for level in range(1, 41):
         max_alive = 2 if level <= 3 else 3 if level <= 15 else 4 if level <= 30 else 5
         interval = round(max(2.0, 5.0 - 0.1 * (level - 1)), 2)
-        rows.append({"_minLvl": level - 1, "_maxLvl": level, "_spawnPacks": [], "_teamSpawnPacks": [],
+        kinds = next(k for (first, last), k in TIERS if first <= level <= last)
+        rows.append({"_minLvl": level - 1, "_maxLvl": level,
+                     "_spawnPacks": [f"@Resources/Gameplay/Level/Enemies/{k}" for k in kinds],
+                     "_teamSpawnPacks": [f"@Resources/Gameplay/Soldiers/Squad{m}" for m in SQUAD],
                      "_maxAliveEnemies": max_alive, "_spawnInterval": interval})
     return {"type": "EnemySpawnPackList", "_region": region, "_packs": rows}
 
@@ -239,6 +293,8 @@ def main():
     }
     for name, color in materials().items():
         files[ASSETS / MATERIALS / f"{name}.asset"] = dump({"type": "Material", "color": color})
+    for rel, prefab in soldier_prefabs().items():
+        files[ASSETS / "Resources/Gameplay/Level" / rel] = dump(prefab)
     for region in ["Harbor", "Refinery", "Outpost"]:
         files[ASSETS / f"Resources/Gameplay/Level/Packs/{region}.asset"] = dump(packs(region))
     stale = []

@@ -7,11 +7,14 @@
 #include "engine/base/Log.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Time.h"
 #include "game/core/App.h"
 #include "game/core/LevelStartup.h"
 #include "game/core/SoundManager.h"
+#include "game/gameplay/ai/SoldierAgent.h"
+#include "game/gameplay/ai/SoldierHealth.h"
 #include "game/gameplay/player/IHealth.h"
 #include "game/model/RegionData.h"
 #include "game/model/TalenetManager.h"
@@ -87,6 +90,8 @@ void GameManager::StartLevel() {
     return;
   }
   ActivateLevelWeapon();
+  StartRoutine(SpawnTeam(1));
+  StartRoutine(SpwanEnemies(2));
 
   playStartTime = engine::Time::GameTime();
   SetGameState(GameState::PLAYING);
@@ -103,7 +108,14 @@ void GameManager::ChoosePack() {
     }
   if (!chosen || chosen->_spawnPacks.empty())
     chosen = &packs[static_cast<size_t>(random.RangeInt(0, static_cast<int>(packs.size())))];
-  _enemyPackToInstantiate = chosen->_spawnPacks;
+  _enemyPackToInstantiate.clear();
+  for (const auto& enemy : chosen->_spawnPacks) {
+    // A soldier without a health could never be counted as killed, and the level would wait for it.
+    if (enemy && !enemy->GetComponent<SoldierAI::SoldierHealth>())
+      engine::Log::Error("The enemy template '{}' has no SoldierHealth; it is left out", enemy->Name());
+    else if (enemy)
+      _enemyPackToInstantiate.push_back(enemy);
+  }
   _teamPackToInstantiate = chosen->_teamSpawnPacks;
   if (chosen->_maxAliveEnemies > 0) _maxAliveEnmies = chosen->_maxAliveEnemies;
   if (chosen->_spawnInterval > 0) _spwanInterval = chosen->_spawnInterval;
@@ -325,6 +337,74 @@ engine::Routine GameManager::EndSequence() {
   PayReward();
   co_await engine::Wait::Seconds(std::max(_endgameDelay, 2.0f));
   if (_endScreen) _endScreen->Show([this] { OnNext(); }, [this] { Replay(); }, [this] { LoadShopScreen(); });
+}
+
+engine::Routine GameManager::SpwanEnemies(float delay) {
+  co_await engine::Wait::Seconds(delay);
+  // On the game clock since start-up, so the first enemy is due at once.
+  float lastSpawn = 0;
+  while (true) {
+    if (deathEnemiesCount + aliveEnemiesCount >= totalEnemiesCount) co_return;
+    if (engine::Time::GameTime() > lastSpawn + _spwanInterval && aliveEnemiesCount < _maxAliveEnmies) {
+      engine::GameObject* enemy = nullptr;
+      if (!_enemyPackToInstantiate.empty())
+        enemy = _enemyPackToInstantiate[static_cast<size_t>(random.RangeInt(
+                                            0, static_cast<int>(_enemyPackToInstantiate.size())))]
+                    .get();
+      engine::Transform* point = GetSpwanPoint();
+      if (enemy && point) {
+        engine::GameObject* soldier = engine::Instantiate(*enemy, point->Position(), point->Rotation());
+        auto* health = soldier->GetComponent<SoldierAI::SoldierHealth>();
+        health->SetHealth(static_cast<int>(_enemyHealth));
+        soldierDeaths += health->OnDeath().Subscribe(
+            [this](engine::GameObject* dead, bool headshot) { OnEnemyDeath(dead, headshot); });
+        if (SoldierAI::SoldierAgent* agent = health->GetAgent()) {
+          if (_idleType != SoldierAI::IdleBehaviour::Custom) agent->SetIdleBehaviour(_idleType);
+          if (_combatType != SoldierAI::AIType::Custom) agent->SetAIType(_combatType);
+        }
+        ++aliveEnemiesCount;
+        lastSpawn = engine::Time::GameTime();
+      }
+    }
+    co_await engine::Wait::Seconds(0.2f);
+  }
+}
+
+engine::Transform* GameManager::GetSpwanPoint() {
+  if (_enemiesSpwanPosition.empty()) return nullptr;
+  int count = static_cast<int>(_enemiesSpwanPosition.size());
+  int start = random.RangeInt(0, count);
+  for (int i = 0; i < count; ++i) {
+    engine::Transform* point = _enemiesSpwanPosition[static_cast<size_t>((start + i) % count)].get();
+    if (!point) continue;
+    if (!engine::Physics::CheckSphere(point->Position(), _checkRadiu, _checkLayerMask)) return point;
+  }
+  return nullptr;
+}
+
+engine::Routine GameManager::SpawnTeam(float delay) {
+  if (delay > 0) co_await engine::Wait::Seconds(delay);
+  if (_currentTeamMateAlive > 0) co_return;
+  engine::GameObject* squadTemplate = fallbackSquad.get();
+  if (ProfileData* user = App::User()) {
+    TeamData* team = user->SelectedTeam();
+    squadTemplate = team ? team->Template() : nullptr;
+  }
+  if (!squadTemplate || spotPoses.empty()) co_return;
+  const auto& pose = spotPoses[static_cast<size_t>(_currentLevel + 1) % spotPoses.size()];
+  engine::GameObject* member = engine::Instantiate(*squadTemplate, pose.first, pose.second);
+  if (!member) co_return;
+  if (auto* health = member->GetComponent<SoldierAI::SoldierHealth>()) {
+    if (_hud) _hud->SetMercenaryHealth(health);
+    soldierDeaths += health->OnDeath().Subscribe(
+        [this](engine::GameObject* dead, bool headshot) { OnTeamDealth(dead, headshot); });
+  }
+  ++_currentTeamMateAlive;
+}
+
+void GameManager::OnTeamDealth(engine::GameObject* /*member*/, bool /*headshot*/) {
+  --_currentTeamMateAlive;
+  StartRoutine(SpawnTeam(3));
 }
 
 void GameManager::OnEnemyDeath(engine::GameObject* /*enemy*/, bool headshot) {

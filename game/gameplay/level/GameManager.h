@@ -18,6 +18,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/core/AudioClipInfo.h"
+#include "game/gameplay/ai/SoldierTypes.h"
 #include "game/gameplay/level/EnemySpawnPack.h"
 #include "game/gameplay/level/EnemySpawnPackList.h"
 #include "game/gameplay/level/GameState.h"
@@ -104,8 +105,14 @@ class GameManager : public engine::Behaviour {
   void GameOver();
   void TimeOver();
 
+  // The enemy waves and the squad member; game-time routines on this component.
+  engine::Routine SpwanEnemies(float delay);
+  engine::Routine SpawnTeam(float delay);
+  // A spawn point with no player or live soldier within the check radius, from a random start.
+  engine::Transform* GetSpwanPoint();
   void OnEnemyDeath(engine::GameObject* enemy, bool headshot);
   void OnEnemyHeadshot();
+  void OnTeamDealth(engine::GameObject* member, bool headshot);
 
   // Screens; found in the scene at start when not set.
   void SetEndScreen(ILevelEndScreen* screen) { _endScreen.Reset(screen); }
@@ -115,6 +122,8 @@ class GameManager : public engine::Behaviour {
 
   // The level played when the application has no profile (tests, tools); 1 by default.
   void SetFallbackLevel(int level) { fallbackLevel = level; }
+  // The squad member spawned when the application has no profile (tests, tools); none by default.
+  void SetFallbackSquad(engine::GameObject* squadTemplate) { fallbackSquad.Reset(squadTemplate); }
   // Seeds the draws of packs and spawn points (tests).
   void SetRandomSeed(int seed) { random.Reseed(seed); }
 
@@ -129,6 +138,8 @@ class GameManager : public engine::Behaviour {
     v("_deleteSpotsAfterPlace", _deleteSpotsAfterPlace);
     v("_enemySpawnPacks", _enemySpawnPacks);
     v("_packList", _packList);
+    v("_idleType", _idleType);
+    v("_combatType", _combatType);
     v("_enemiesSpwanPosition", _enemiesSpwanPosition);
     v("_maxAliveEnmies", _maxAliveEnmies);
     v("_spwanInterval", _spwanInterval);
@@ -179,6 +190,8 @@ class GameManager : public engine::Behaviour {
   bool _deleteSpotsAfterPlace = true;
   std::vector<EnemySpawnPack> _enemySpawnPacks;
   EnemySpawnPackList* _packList = nullptr;  // rows after the scene's own
+  SoldierAI::IdleBehaviour _idleType = SoldierAI::IdleBehaviour::Custom;
+  SoldierAI::AIType _combatType = SoldierAI::AIType::Custom;
   std::vector<engine::Ref<engine::Transform>> _enemiesSpwanPosition;
   int _maxAliveEnmies = 3;
   float _spwanInterval = 3;  // seconds
@@ -221,6 +234,8 @@ class GameManager : public engine::Behaviour {
   // Poses of the player spots taken before the spot objects are removed.
   std::vector<std::pair<engine::Vector3, engine::Quaternion>> spotPoses;
   int fallbackLevel = 1;
+  engine::Ref<engine::GameObject> fallbackSquad;
+  engine::SubscriptionSet soldierDeaths;
   bool ended = false;
   float playStartTime = 0;
   float endTime = -1;

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/Physics.h"
@@ -45,6 +47,12 @@ class FakeHealth : public engine::Behaviour, public Ferrox::Runtime::IHealth {
   HealthChanged changed;
 };
 
+class FakeHud : public engine::Behaviour, public ILevelHud {
+ public:
+  void SetMercenaryHealth(Ferrox::Runtime::IHealth* health) override { bound.push_back(health); }
+  std::vector<Ferrox::Runtime::IHealth*> bound;
+};
+
 class FakeEndScreen : public engine::Behaviour, public ILevelEndScreen {
  public:
   void Show(std::function<void()> c, std::function<void()> r, std::function<void()> u) override {
@@ -78,10 +86,10 @@ inline void RegisterTestTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::RegisterPhysicsTypes();
-  Ferrox::RegisterGameplayTypes();
+  app::RegisterAllTypes();
   engine::RegisterType<FakeHealth>("FakeHealth");
   engine::RegisterType<FakeEndScreen>("FakeEndScreen");
+  engine::RegisterType<FakeHud>("FakeHud");
   engine::RegisterType<FakePauseScreen>("FakePauseScreen");
 }
 
@@ -91,9 +99,14 @@ class LevelTest : public ::testing::Test {
     engine::Log::SetConsole(std::getenv("SHOWLOG") != nullptr);
     RegisterTestTypes();
     Write("Settings/Scenes.json", R"(["Level"])");
-    Write("Settings/Layers.json",
-          R"(["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Player", "AI",
-              "AI Friendly", "AI Enemy"])");
+    std::filesystem::create_directories(temp / "Settings");
+    std::filesystem::copy_file(std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets/Settings/Layers.json",
+                               temp / "Settings/Layers.json");
+    // A soldier that only has a health and one body zone: it stands where it spawned.
+    Write("Resources/Dummy.prefab", R"({"name": "Dummy", "layer": "AI Enemy",
+      "components": [{"type": "SoldierHealth", "_maxHealth": 100}],
+      "children": [{"name": "Zone", "layer": "ColliderInactiveLayer", "position": [0, 1, 0],
+                    "components": [{"type": "BoxCollider"}]}]})");
   }
   ~LevelTest() override { engine::Log::SetConsole(true); }
 
@@ -114,7 +127,7 @@ class LevelTest : public ::testing::Test {
                                     playerTag + R"(", "components": [{"type": "FakeHealth"}]},
       {"name": "Spot0", "position": [10, 0, 0], "components": [{"type": "PlayerSpots"}]},
       {"name": "Spot1", "position": [0, 0, 10], "rotation": [0, 90, 0], "components": [{"type": "PlayerSpots"}]},
-      {"name": "Screens", "components": [{"type": "FakeEndScreen"}, {"type": "FakePauseScreen"}]},
+      {"name": "Screens", "components": [{"type": "FakeEndScreen"}, {"type": "FakePauseScreen"}, {"type": "FakeHud"}]},
       {"name": "Level", "components": [{"type": "GameManager", )" +
                                     fields + "}]}" + extraObjects + "]}");
   }
@@ -123,6 +136,8 @@ class LevelTest : public ::testing::Test {
   GameManager* Load(int level = 1) {
     engine::WorldOptions o;
     o.assets = temp.Path();
+    // The shipped soldier templates and data, under the test's own files.
+    o.extraAssets.push_back(std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets");
     world = std::make_unique<engine::World>(std::move(o));
     if (!world->Scenes().LoadSceneNow("Level")) return nullptr;
     GameManager* gm = GameManager::Instance();
@@ -138,6 +153,7 @@ class LevelTest : public ::testing::Test {
   FakeHealth* PlayerHealth() { return Find<FakeHealth>("Player"); }
   FakeEndScreen* EndScreen() { return Find<FakeEndScreen>("Screens"); }
   FakePauseScreen* PauseScreen() { return Find<FakePauseScreen>("Screens"); }
+  FakeHud* Hud() { return Find<FakeHud>("Screens"); }
 
   void RunSeconds(float seconds) { world->RunFrames(static_cast<int>(seconds * 60 + 0.5f)); }
 
