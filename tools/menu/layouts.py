@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Writes the menu's layouts: window, popup and cell prefabs under assets/Resources/UI/Menu/ and the
+menu scene. Run from anywhere; the outputs are committed.
+
+Reference canvas 1280 x 720 matched by height: a wider screen (a tall phone held sideways) only
+widens the middle, so everything is anchored to an edge or the centre.
+"""
+import json
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = os.path.join(ROOT, "assets", "Resources", "UI", "Menu")
+SCENE = os.path.join(ROOT, "assets", "Scenes", "Menu.scene")
+
+BG = "#12161C"
+PANEL = "#1E2631"
+PANEL2 = "#28323F"
+ACCENT = "#F2A33A"
+GREEN = "#3FA34D"
+BLUE = "#2F7FD1"
+RED = "#D6454B"
+TEXT = "#EEF2F6"
+DIM = "#97A3B4"
+DARK = "#0B0E12"
+GOLD = "#FFD05A"
+
+SPRITE_PANEL = "@Resources/UI/Menu/Art/Panel"
+SPRITE_BUTTON = "@Resources/UI/Menu/Art/Button"
+SPRITE_CIRCLE = "@Resources/UI/Menu/Art/Circle"
+
+
+def icon(name):
+    return "@Resources/UI/Menu/Art/Icon" + name
+
+
+# ---------------------------------------------------------------- building blocks
+
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    amax = amax or amin
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def fill(inset=0):
+    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
+
+
+def node(name, r, comps=(), children=(), active=True):
+    n = {"name": name, "components": [r] + list(comps)}
+    if children:
+        n["children"] = list(children)
+    if not active:
+        n["active"] = False
+    return n
+
+
+def image(color="#FFFFFF", sprite=None, sliced=True, raycast=False, filled=None, preserve=False):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+        if sliced and sprite in (SPRITE_PANEL, SPRITE_BUTTON):
+            c["imageType"] = "Sliced"
+    if filled is not None:
+        c["imageType"] = "Filled"
+        c["fillMethod"] = "Horizontal"
+        c["fillAmount"] = filled
+    if preserve:
+        c["preserveAspect"] = True
+    return c
+
+
+def text(size=26, align="MiddleCenter", color=TEXT, value=""):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+            "raycastTarget": False, "horizontalOverflow": "Wrap", "verticalOverflow": "Truncate"}
+
+
+def label(name, key, r, size=26, align="MiddleCenter", color=TEXT):
+    """A text of the localisation table."""
+    return node(name, r, [text(size, align, color), {"type": "UILocalize", "key": key}])
+
+
+def value(name, r, size=26, align="MiddleCenter", color=TEXT):
+    """A text the code writes."""
+    return node(name, r, [text(size, align, color)])
+
+
+def handler(target, message, argument=None):
+    h = {"target": target, "message": message}
+    if argument is not None:
+        h["argument"] = argument
+    return h
+
+
+def button(name, r, handlers, color=PANEL2, key=None, icon_name=None, size=26, children=(), sprite=SPRITE_BUTTON,
+           active=True, label_color=TEXT):
+    kids = []
+    if icon_name and key:
+        kids.append(node("Icon", rect((0, 0.5), (0, 0.5), (44, 0), (52, 52)), [image(TEXT, icon(icon_name))]))
+        kids.append(label("Label", key, rect((0, 0), (1, 1), (30, 0), (-76, 0)), size, color=label_color))
+    elif icon_name:
+        kids.append(node("Icon", rect((0.5, 0.5), None, (0, 0), (56, 56)), [image(TEXT, icon(icon_name))]))
+    elif key:
+        kids.append(label("Label", key, fill(8), size, color=label_color))
+    kids.extend(children)
+    comps = [image(color, sprite, raycast=True),
+             {"type": "Button", "onClick": list(handlers)},
+             {"type": "UISoundExt"}]
+    return node(name, r, comps, kids, active)
+
+
+def fade_in(duration=0.2):
+    return [{"type": "CanvasGroup"},
+            {"type": "TweenAlpha", "enabled": False, "from": 0, "to": 1, "duration": duration}]
+
+
+def window(name, cls, fields, children, tween=True, active=False):
+    comps = [fill()]
+    f = dict(fields)
+    if tween:
+        comps += fade_in()
+        f["_tweeners"] = ["."]
+    comps.append(dict({"type": cls}, **f))
+    return {"name": name, "active": active, "components": comps, "children": children}
+
+
+def popup(name, cls, fields, panel_size, children, dim=True):
+    """A dialog: a dimmed backdrop that swallows taps and a centred panel that scales in."""
+    f = dict(fields)
+    f["_tween"] = "Panel"
+    kids = []
+    if dim:
+        kids.append(node("Backdrop", fill(), [image("#000000B4", raycast=True)]))
+    kids.append(node("Panel", rect((0.5, 0.5), None, (0, 0), panel_size),
+                     [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                      {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                       "duration": 0.18}], children))
+    return {"name": name, "active": False, "components": [fill(), dict({"type": cls}, **f)], "children": kids}
+
+
+def title_bar(key, back_target, back_message="OnBack"):
+    """A screen's title under the top bar with a back button on the left."""
+    return node("Header", rect((0, 1), (1, 1), (0, -104), (0, 64), (0.5, 1)), [], [
+        button("Back", rect((0, 0.5), (0, 0.5), (70, 0), (104, 64)), [handler(back_target, back_message)],
+               icon_name="Back"),
+        label("Title", key, rect((0, 0), (1, 1), (0, 0), (-300, 0)), 34, color=TEXT),
+    ])
+
+
+def write(name, data):
+    path = os.path.join(OUT, name + ".prefab")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- windows
+
+
+def top_bar():
+    return window("TopBar", "UITopBar", {
+        "_softCurrencyText": "Bar/Coins/Amount",
+        "_homeObj": "Bar/Home",
+        "_exitGameObj": "Bar/Exit",
+    }, [node("Bar", rect((0, 1), (1, 1), (0, 0), (0, 96), (0.5, 1)), [image("#0D1117E6", raycast=True)], [
+        button("Profile", rect((0, 0.5), (0, 0.5), (60, 0), (88, 80)), [handler(".", "OnPlayerInfo")],
+               icon_name="Profile"),
+        button("Home", rect((0, 0.5), (0, 0.5), (160, 0), (88, 80)), [handler(".", "OnHome")], icon_name="Home"),
+        button("Exit", rect((0, 0.5), (0, 0.5), (160, 0), (88, 80)), [handler(".", "OnExit")], icon_name="Exit",
+               active=False),
+        node("Coins", rect((0.5, 0.5), None, (40, 0), (300, 64)), [image(PANEL2, SPRITE_BUTTON)], [
+            node("Icon", rect((0, 0.5), (0, 0.5), (36, 0), (52, 52)), [image("#FFFFFF", icon("Coin"))]),
+            node("Amount", rect((0, 0), (1, 1), (4, 0), (-140, 0)),
+                 [text(32, "MiddleCenter", GOLD), {"type": "UIAnimatedNumericalText"}]),
+            button("Plus", rect((1, 0.5), (1, 0.5), (-34, 0), (60, 56)), [handler(".", "OnCoinPlus")],
+                   color=GREEN, icon_name="Plus"),
+        ]),
+        button("Package", rect((1, 0.5), (1, 0.5), (-360, 0), (88, 80)), [handler(".", "OnPackage")],
+               icon_name="Package", children=[
+                   node("RedDot", rect((1, 1), (1, 1), (-12, -12), (22, 22)), [image(RED, SPRITE_CIRCLE)])]),
+        button("Talents", rect((1, 0.5), (1, 0.5), (-260, 0), (88, 80)), [handler(".", "OnTalent")],
+               icon_name="Talents"),
+        button("Ranking", rect((1, 0.5), (1, 0.5), (-160, 0), (88, 80)), [handler(".", "OnRanking")],
+               icon_name="Ranking"),
+        button("Options", rect((1, 0.5), (1, 0.5), (-60, 0), (88, 80)), [handler(".", "OnOption")],
+               icon_name="Options"),
+    ])], tween=False)
+
+
+def top_bar_fix(d):
+    d["children"][0]["children"][4]["components"].append({"type": "UIPackageButton", "_redDot": "Bar/Package/RedDot"})
+    return d
+
+
+def home():
+    big = (300, 210)
+    return window("HomeWindow", "UIHomeWindow", {}, [
+        label("Title", "menu.home.title", rect((0.5, 1), (0.5, 1), (0, -150), (800, 70)), 52, color=ACCENT),
+        button("Campaign", rect((0.5, 0.5), None, (-170, 10), (320, 300)), [handler(".", "OnMap")], color=ACCENT,
+               children=[
+                   node("Icon", rect((0.5, 0.5), None, (0, 40), (110, 110)), [image(DARK, icon("Map"))]),
+                   label("Label", "menu.home.campaign", rect((0, 0), (1, 0), (0, 60), (0, 60)), 36, color=DARK),
+               ]),
+        button("Weapons", rect((0.5, 0.5), None, (170, 90), big[0:1] + (140,)), [handler(".", "OnShop")],
+               key="menu.home.weapons", icon_name="Shop", size=30),
+        button("Team", rect((0.5, 0.5), None, (170, -70), big[0:1] + (140,)), [handler(".", "OnTeam")],
+               key="menu.home.team", icon_name="Team", size=30),
+        button("TalentsBig", rect((0.5, 0.5), None, (-170, -230), (320, 100)), [handler(".", "OnTalent")],
+               key="menu.home.talents", icon_name="Talents", size=28),
+        button("RankingBig", rect((0.5, 0.5), None, (170, -230), (300, 100)), [handler(".", "OnRanking")],
+               key="menu.home.ranking", icon_name="Ranking", size=28),
+    ])
+
+
+def scene(windows, popups, screens):
+    canvas_children = [
+        node("Background", fill(), [image(BG)]),
+        {"name": "Windows",
+         "components": [fill(),
+                        {"type": "UIWindowManager",
+                         "_windows": ["Canvas/Windows/" + w for w in windows],
+                         "_popupWindows": ["Canvas/Popups/" + p for p in popups]},
+                        {"type": "UIControl",
+                         "_defaultScreen": "Canvas/Screens/Home",
+                         "_screens": ["Canvas/Screens/" + s for s, _ in screens],
+                         "_windowManager": "Canvas/Windows"}],
+         "children": [prefab_instance(w) for w in windows]},
+        {"name": "Popups", "components": [fill()], "children": [prefab_instance(p) for p in popups]},
+        {"name": "Screens", "components": [fill()],
+         "children": [{"name": s, "components": [
+             {"type": "UIScreen", "_screenType": s_type(s), "_windows": ["Canvas/Windows/" + w for w in ws],
+              "_canBack": True}]} for s, ws in screens]},
+    ]
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
+         "components": [{"type": "Camera", "backgroundColor": BG, "fieldOfView": 60}, {"type": "AudioListener"}]},
+        {"name": "EventSystem", "components": [{"type": "EventSystem", "readDeviceInput": True}]},
+        {"name": "Canvas",
+         "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+                        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                         "referenceResolution": [1280, 720], "screenMatchMode": "MatchWidthOrHeight",
+                         "matchWidthOrHeight": 1}],
+         "children": canvas_children},
+    ]}
+
+
+SCREEN_TYPES = {"Home": "Home", "Shop": "Shop", "Map": "Map", "Option": "Option", "PackStore": "PackStore",
+                "DailyBonus": "DailyBonus", "PlayerInfo": "PlayerInfo", "LeadBoard": "LeadBoard",
+                "Skills": "Skills", "Team": "Team"}
+
+
+def s_type(s):
+    return SCREEN_TYPES[s]
+
+
+def prefab_instance(name):
+    return {"prefab": "Resources/UI/Menu/" + name, "name": name}
+
+
+CONTROL = "Canvas/Windows"
+
+
+def with_control(inst, cls):
+    inst["overrides"] = {cls: {"_control": CONTROL}}
+    return inst
+
+
+def main():
+    write("TopBar", top_bar_fix(top_bar()))
+    write("HomeWindow", home())
+    windows = ["TopBar", "HomeWindow"]
+    popups = []
+    screens = [("Home", ["HomeWindow", "TopBar"])]
+    s = scene(windows, popups, screens)
+    controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow"}
+    for inst in s["objects"][2]["children"][1]["children"]:
+        if inst["name"] in controlled:
+            with_control(inst, controlled[inst["name"]])
+    with open(SCENE, "w", encoding="utf-8") as f:
+        json.dump(s, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
