@@ -1,7 +1,21 @@
+#include "engine/scene/TypeRegistration.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/player/FPController.h"
+#include "game/gameplay/player/FPHealth.h"
+#include "game/gameplay/player/FPSoundScript.h"
+#include "game/gameplay/player/FootstepProperties.h"
+#include "game/gameplay/player/ShakeCamera.h"
 
 namespace Ferrox {
 
-void RegisterPlayerTypes() {}
+void RegisterPlayerTypes() {
+  using namespace Runtime;
+  engine::RegisterType<FPController>("FPController");
+  engine::RegisterType<FPHealth>("FPHealth");
+  engine::RegisterType<FPSoundScript>("FPSoundScript");
+  engine::RegisterType<ShakeCamera>("ShakeCamera");
+  engine::RegisterType<FootstepProperties>("FootstepProperties");
+  engine::RegisterType<ClimbstepProperties>("ClimbstepProperties");
+}
 
 }  // namespace Ferrox
