@@ -16,6 +16,7 @@
 #include "game/gameplay/player/INC.h"
 #include "game/gameplay/player/LevelGate.h"
 #include "game/gameplay/player/UInput.h"
+#include "game/gameplay/weapons/IInventory.h"
 
 namespace Ferrox::Runtime {
 
@@ -43,6 +44,7 @@ void FPController::OnDisable() { ApplyCursorLock(false); }
 
 void FPController::OnDestroy() {
   zoomSubscription.Reset();
+  weaponChangedSubscription.Reset();
   ApplyCursorLock(false);
 }
 
@@ -60,10 +62,24 @@ void FPController::Initialize() {
   curveControlledBobSystem.Initialize(cameraTransform);
   cameraLook.Initialize(&transform(), cameraTransform);
   crouchSystem.Initialize(this, &transform(), cc);
-  grabSystem.Initialize(cameraTransform, this, Health(), nullptr);
+  engine::Ref<FPController> self(this);
+  grabSystem.Initialize(cameraTransform, this, Health(), [self](bool hide) {
+    auto* me = self.get();
+    IInventory* holder = me ? me->Invertory() : nullptr;
+    if (!holder) return;
+    if (hide) {
+      holder->HideWeapon(true);
+    } else if (auto* weapon = holder->GetActiveWeaponTransform()) {
+      // The holder has no show call; the hidden weapon is only inactive, and re-activating it
+      // leaves the holder's active and last weapons as they were.
+      weapon->gameObject().SetActive(true);
+    }
+  });
   cameraTilt.Initialize(cameraTransform, &cameraLook);
   climbSystem.Initialize(&transform(), &cameraLook, cc, audioSource.get());
   if (cc) cc->SetEnabled(true);
+  if (IInventory* holder = Invertory())
+    weaponChangedSubscription = holder->OnWeaponChanged().Subscribe([this] { NotifyWeaponChanged(); });
 }
 
 IHealth* FPController::Health() {
@@ -74,6 +90,16 @@ IHealth* FPController::Health() {
     if (!health.get()) engine::Log::Warning("{}: no IHealth on the player", gameObject().Name());
   }
   return health.get();
+}
+
+IInventory* FPController::Invertory() {
+  if (auto* i = inventory.get()) return i;
+  if (!inventoryLookedUp) {
+    inventoryLookedUp = true;
+    inventory = gameObject().GetComponentInChildren<IInventory>(true);
+    if (!inventory.get()) engine::Log::Warning("{}: no IInventory under the player", gameObject().Name());
+  }
+  return inventory.get();
 }
 
 bool FPController::IsAlive() {

@@ -33,6 +33,7 @@ namespace Ferrox::Runtime {
 
 class FootstepProperties;
 class IHealth;
+class IInventory;
 
 class FPController : public engine::Behaviour, public IPlayerController, public IController {
  public:
@@ -123,6 +124,8 @@ class FPController : public engine::Behaviour, public IPlayerController, public 
 
   // The player's health on this object (cached); null, logged once, when there is none.
   IHealth* Health();
+  // The weapon holder's inventory under this object (cached); null, logged once, when there is none.
+  IInventory* Invertory();
   bool IsAlive();
   bool IsReloading() const { return isReloading; }
   void IsReloading(bool value) { isReloading = value; }
@@ -232,6 +235,9 @@ class FPController : public engine::Behaviour, public IPlayerController, public 
   float stepCycle = 0, nextStep = 0;
   engine::Ref<IHealth> health;
   bool healthLookedUp = false;
+  engine::Ref<IInventory> inventory;
+  bool inventoryLookedUp = false;
+  engine::Subscription weaponChangedSubscription;
   float lastActionTime = 0;
   bool initialized = false;
   bool cursorLocked = false;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "game/gameplay/player/FPController.h"
 #include "game/gameplay/player/IHealth.h"
 #include "game/gameplay/weapons/IInventory.h"
 
@@ -31,8 +32,16 @@ engine::Transform* PlayerLink::Camera() {
   return camera ? &camera->transform() : nullptr;
 }
 
-void PlayerLink::SetRotation(const engine::Quaternion&) {}
+void PlayerLink::SetRotation(const engine::Quaternion& rotation) {
+  auto* player = Player();
+  if (auto* controller = player ? player->GetComponent<FPController>() : nullptr)
+    controller->SetRotation(rotation);
+}
 
-void PlayerLink::SetReloading(bool) {}
+void PlayerLink::SetReloading(bool reloading) {
+  auto* player = Player();
+  if (auto* controller = player ? player->GetComponent<FPController>() : nullptr)
+    controller->IsReloading(reloading);
+}
 
 }  // namespace Ferrox::Runtime

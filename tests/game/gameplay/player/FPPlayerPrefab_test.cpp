@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestSupport.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/render/RenderTypes.h"
+#include "app/Registry.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Resources.h"
-#include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/player/ShakeCamera.h"
+#include "game/gameplay/weapons/IInventory.h"
 
 namespace player_test {
 namespace {
 
 engine::WorldOptions AssetWorld() {
   static bool registered = [] {
-    engine::RegisterRenderTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterPhysicsTypes();
-    Ferrox::RegisterGameplayTypes();
+    app::RegisterAllTypes();
     return true;
   }();
   (void)registered;
@@ -45,6 +41,8 @@ TEST(FPPlayerPrefab, LoadsWithItsCamerasAndWalks) {
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->GetFPCamera(), camera->gameObject().GetComponent<engine::Camera>());
   EXPECT_NE(player->GetComponent<IHealth>(), nullptr);
+  EXPECT_NE(controller->Invertory(), nullptr) << "the weapon holder sits under the weapon camera";
+  EXPECT_NE(player->transform().Find("ShakePivot/FPCamera/FPWeaponLayer/WeaponHolder"), nullptr);
   EXPECT_NE(ShakeCamera::Instance(), nullptr);
   EXPECT_EQ(&ShakeCamera::Instance()->gameObject(), &player->transform().Find("ShakePivot")->gameObject());
 
