@@ -40,7 +40,7 @@ BONES = [
 ]
 for side, x in (("Left", -1), ("Right", 1)):
     BONES += [
-        (side + "Shoulder", "Hips/Spine/Chest", [0.25 * x, 0.2, 0],
+        (side + "Shoulder", "Hips/Spine/Chest", [0.3 * x, 0.2, 0],
          (3 if x < 0 else 4, LIMB_MULT, capsule_down(0.3, 0.06)), limb_mesh(0.3, 0.11)),
         (side + "Elbow", "Hips/Spine/Chest/" + side + "Shoulder", [0, -0.3, 0],
          (5 if x < 0 else 6, LIMB_MULT, capsule_down(0.28, 0.05)), limb_mesh(0.28, 0.09)),
@@ -127,6 +127,7 @@ def build(kind, name=None, health=100, damage=None, rate=None, spread=None):
             {"type": "SoldierAgent", "_idleBehaviour": "Search", "_aiType": "Skirmish" if squad else "Berserker",
              "_gun": path_of("Chest") + "/Gun", "_eye": path_of("Head"), "_body": "Hips",
              "_followLeader": squad, "_reactionMin": 0.3 if squad else 0.4, "_reactionMax": 0.6 if squad else 0.8},
+            {"type": "Animator"},
             {"type": "RagdollManagerHum", "RagdollBones": bones,
              "activeColLayerName": "FriendlyColliderLayer" if squad else "ColliderLayer",
              "inactiveColLayerName": zone_layer},

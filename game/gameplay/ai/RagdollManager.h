@@ -14,6 +14,7 @@
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -49,11 +50,11 @@ struct BodyPartInfo {
   engine::Ref<engine::Rigidbody> rigidBody;
   engine::Vector3 transitionPosition;
   engine::Quaternion transitionRotation;
-  engine::Vector3 extraForce;
-  bool anchorLocked = false;  // an anchor held in place during a flinch
+  engine::Vector3 extraForce;  // velocity change applied each ragdoll frame
+  bool anchorLocked = false;   // an anchor held in place during a flinch
   engine::Vector3 anchorPosition;
   engine::Vector3 previusPosition;
-  engine::Vector3 customVelocity;
+  engine::Vector3 customVelocity;  // the last velocity handed to the part
 };
 
 class RagdollManager : public engine::Behaviour {
@@ -95,6 +96,9 @@ class RagdollManager : public engine::Behaviour {
   std::vector<int> HeldAnchors() const;
   // Seconds the current flinch lasts.
   float FlinchLength() const { return flinchLength; }
+  bool Flinching() const { return flinching; }
+  // Runs the common initialisation now rather than at Start (tools, tests).
+  bool Initialize();
 
   VoidFunc OnBlendEnd, OnTimeEnd, LastEvent, OnGetUpFunc, OnHit, OnStartTransition;
 
@@ -134,6 +138,8 @@ class RagdollManager : public engine::Behaviour {
   virtual void _enableRagdoll(bool gravity);
   virtual void _disableRagdoll(bool makeCollidersTrigger);
   virtual void _startTransition();
+  // Step of the blend's start after a full ragdoll: where and how the body stands up.
+  virtual void GetUp();
 
   std::vector<BodyPartInfo> parts;
   std::vector<int> anchors;
@@ -141,7 +147,7 @@ class RagdollManager : public engine::Behaviour {
   engine::Ref<engine::Transform> root;
   bool isInitialized = false;
 
- private:
+ protected:
   static bool& SimulationSlot() {
     static bool on = true;
     return on;
@@ -154,6 +160,10 @@ class RagdollManager : public engine::Behaviour {
   void ReleaseAnchors();
   void SetPartVelocity(int part, const engine::Vector3& v);
   void ReparentBones(bool toSelf);
+  void MakeJoints();
+  void ClearRequest();
+  // Where a get-up would stand: the ground under `from`, or `from` itself.
+  engine::Vector3 Landing(const engine::Vector3& from) const;
 
   RagdollState currentState = RagdollState::Animated;
   float eventTime = 6;
@@ -178,7 +188,11 @@ class RagdollManager : public engine::Behaviour {
   int activeLayer = -1;
   int inactiveLayer = -1;
   std::vector<engine::Vector3> initialLocalPositions;
+  std::vector<engine::Quaternion> initialLocalRotations;
+  std::vector<engine::Ref<engine::Joint>> madeJoints;
   bool animatorWasRootMotion = false;
+  engine::AnimatorUpdateMode animatorMode = engine::AnimatorUpdateMode::Normal;
+  bool initTried = false;
 };
 
 // Humanoid rigs: eleven parts in BodyParts order, the knees as anchors, get-up animations.
@@ -199,6 +213,7 @@ class RagdollManagerHum : public RagdollManager {
  protected:
   bool initialize() override;
   void _startTransition() override;
+  void GetUp() override;
 
  private:
   engine::Ref<engine::Transform> orient;
