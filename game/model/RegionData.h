@@ -3,6 +3,7 @@
 // (the current level) and the level chosen for play.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Event.h"
 #include "engine/render/Sprite.h"
@@ -17,6 +18,7 @@ class RegionData : public engine::DataAsset, public OVFramework::Core::ISaveable
   std::string Title() const;
   const std::string& RawTitle() const { return _titleKey; }
   const std::string& SceneName() const { return _scene; }
+  void SetSceneName(std::string value) { _scene = std::move(value); }
   engine::Sprite* SceneThumbnail() const { return _sceneThumbnail; }
   engine::Sprite* SceneBackground() const { return _sceneBg; }
   int TotalLevel() const { return _totalLevels; }

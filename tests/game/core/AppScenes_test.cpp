@@ -129,9 +129,13 @@ TEST(AppScenes, ASecondRequestDuringALoadIsIgnored) {
 
 TEST(AppScenes, ALevelThatFailsToLoadLeadsBackToTheMenus) {
   Install install;
-  AppRun run(install);  // no level scene in the shipped assets
+  AppRun run(install);
   ASSERT_TRUE(run.world->Scenes().LoadSceneNow("Menu"));
   run.CreateApp();
+  RegionData* region = App::User()->Regions().Selected();
+  ASSERT_NE(region, nullptr);
+  const std::string shipped = region->SceneName();
+  region->SetSceneName("Level_Missing");  // the region asset outlives the run: put it back below
   App::SetState(AppState::Menus);
   Recorder record;
   engine::LogCapture log(engine::LogLevel::Error);
@@ -140,9 +144,10 @@ TEST(AppScenes, ALevelThatFailsToLoadLeadsBackToTheMenus) {
   run.world->RunFrames(2);
   EXPECT_TRUE(run.InMenus());
   EXPECT_EQ(record.levelLoaded, 0);
-  EXPECT_TRUE(log.Contains("Scene 'Level_Harbor' failed to load; back to the menus"));
+  EXPECT_TRUE(log.Contains("Scene 'Level_Missing' failed to load; back to the menus"));
   EXPECT_EQ(MenuStartup::StartupScreen(), UIScreenType::Home);
   EXPECT_FALSE(App::Instance()->SceneLoadPending());
+  region->SetSceneName(shipped);
 }
 
 }  // namespace

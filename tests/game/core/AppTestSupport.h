@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/base/Log.h"
@@ -99,12 +100,9 @@ class FakeAppBackend : public IAppBackend {
 };
 
 inline void RegisterGameTypes() {
+  // The shipped scenes and catalogue name every area's types (services, gameplay templates).
   static const bool done = [] {
-    engine::RegisterRenderTypes();
-    engine::RegisterAudioTypes();
-    Framework::RegisterModelTypes();
-    Services::RegisterServiceTypes();  // the first scene holds the services' objects
-    RegisterCoreTypes();
+    app::RegisterAllTypes();
     return true;
   }();
   (void)done;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/RenderTypes.h"
@@ -240,9 +241,9 @@ class ModelWorld {
 
  private:
   static engine::WorldOptions Options() {
+    // The shipped catalogue names the gameplay's templates (squad members), so every type is needed.
     static bool registered = [] {
-      engine::RegisterRenderTypes();
-      RegisterModelTypes();
+      app::RegisterAllTypes();
       return true;
     }();
     (void)registered;
