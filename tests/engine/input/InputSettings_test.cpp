@@ -89,14 +89,15 @@ TEST_F(InputSettingsTest, AMalformedDocumentKeepsTheDefaults) {
   EXPECT_TRUE(log.Contains("cannot read"));
 }
 
-TEST_F(InputSettingsTest, TheGamesFileLoadsCleanAndMatchesTheDefaults) {
+// The game's file keeps every default binding and may add its own (the game's buttons).
+TEST_F(InputSettingsTest, TheGamesFileLoadsCleanAndKeepsTheDefaults) {
   LogCapture log(LogLevel::Warning);
   auto file = std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets/Settings/Input.json";
   auto axes = InputSettings::Load(file, {});
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
   auto defaults = InputSettings::Defaults();
-  ASSERT_EQ(axes.size(), defaults.size());
-  for (const auto& d : defaults) EXPECT_EQ(CountNamed(axes, d.name), CountNamed(defaults, d.name)) << d.name;
+  ASSERT_GE(axes.size(), defaults.size());
+  for (const auto& d : defaults) EXPECT_GE(CountNamed(axes, d.name), CountNamed(defaults, d.name)) << d.name;
 }
 
 TEST_F(InputSettingsTest, AnInputSystemReadsTheFileUnderItsWorldsAssets) {
