@@ -134,6 +134,7 @@ class LevelTest : public ::testing::Test {
 
   // Loads the level without running a frame (the level starts on the first frame).
   GameManager* Load(int level = 1) {
+    world.reset();  // the old world's end would leave no current world
     engine::WorldOptions o;
     o.assets = temp.Path();
     // The shipped soldier templates and data, under the test's own files.
