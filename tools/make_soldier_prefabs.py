@@ -112,7 +112,7 @@ def build(kind, name=None, health=100, damage=None, rate=None, spread=None):
         "_burstMin": 3, "_burstMax": 5 if squad else 6, "_burstPauseMin": 0.5, "_burstPauseMax": 1.1,
         "_damage": damage or (20 if squad else 7), "_range": 60, "_baseSpread": spread or (1.2 if squad else 1.6),
         "_spreadPerMeter": 0.04 if squad else 0.06, "_spreadPerSpeed": 0.8,
-        "_fireClip": "@Audio/Weapons/RifleShot", "_reloadClip": "@Audio/Weapons/MagIn"})
+        "_fireClip": "@Audio/Weapons/RifleShot", "_reloadClip": "@Audio/Weapons/MagIn", "_decalProperties": "@Resources/Gameplay/Effects/BulletImpacts"})
     nodes["Chest"]["children"].append(gun)
     bones = [path_of(z) for z in ZONE_ORDER]
     root = {

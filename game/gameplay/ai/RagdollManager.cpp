@@ -53,8 +53,8 @@ BodyPartInfo* RagdollManager::getBodyPartInfo(int part) {
   return &parts[static_cast<size_t>(part)];
 }
 
-void RagdollManager::AddPush(int part, const Vector3& velocity) {
-  if (auto* p = getBodyPartInfo(part)) p->extraForce = p->extraForce + velocity;
+void RagdollManager::AddPush(int part, const Vector3& impulse) {
+  if (auto* p = getBodyPartInfo(part)) p->pendingPush = p->pendingPush + impulse;
 }
 
 void RagdollManager::OnGetUp() {
@@ -320,6 +320,16 @@ void RagdollManager::LateUpdate() {
   if (pendingBlend) {
     pendingBlend = false;
     _startTransition();
+  }
+  for (auto& p : parts) {
+    if (p.pendingPush.SqrMagnitude() == 0) continue;
+    auto* rb = p.rigidBody.get();
+    if (rb && physicsOn && Simulation() && !rb->IsKinematic()) {
+      // A bullet nudges a limp body; it never launches it.
+      Vector3 change = p.pendingPush / std::max(0.1f, rb->Mass());
+      rb->AddForce(Vector3::ClampMagnitude(change, 5), engine::ForceMode::VelocityChange);
+    }
+    p.pendingPush = {};
   }
   if (currentState == RagdollState::Ragdoll)
     RagdollUpdate(dt);

@@ -53,6 +53,7 @@ struct BodyPartInfo {
   engine::Vector3 extraForce;  // velocity change applied each ragdoll frame
   bool anchorLocked = false;   // an anchor held in place during a flinch
   engine::Vector3 anchorPosition;
+  engine::Vector3 pendingPush;  // impulse waiting for the next late update
   engine::Vector3 previusPosition;
   engine::Vector3 customVelocity;  // the last velocity handed to the part
 };
@@ -77,8 +78,8 @@ class RagdollManager : public engine::Behaviour {
   BodyPartInfo* getBodyPartInfo(int part);
   // End of a get-up animation (animation event "OnGetUp").
   void OnGetUp();
-  // Velocity added to a part at the next physics frame of a ragdoll.
-  void AddPush(int part, const engine::Vector3& velocity);
+  // An impulse (N·s) on a part, applied once at the next late update while physics drives the body.
+  void AddPush(int part, const engine::Vector3& impulse);
 
   bool initialized() const { return isInitialized; }
   bool acceptHit() const { return acceptHitNow; }

@@ -11,9 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
+#include "game/core/AudioSourceExtension.h"
 #include "game/gameplay/ai/Combatant.h"
 #include "game/gameplay/ai/SoldierHealth.h"
 #include "game/gameplay/ai/SoldierHitZone.h"
+#include "game/gameplay/weapons/DecalHelper.h"
 
 namespace SoldierAI {
 
@@ -63,10 +65,7 @@ void SoldierGun::StartReload() {
   reloading = true;
   reloadEnds = engine::Time::GameTime() + _reloadTime;
   burstLeft = 0;
-  if (_reloadClip) {
-    if (!audio) audio.Reset(GetComponentInChildren<engine::AudioSource>());
-    if (auto* a = audio.get()) a->PlayOneShot(_reloadClip);
-  }
+  if (_reloadClip) OVFramework::Framework::Audio::AudioSourceExtension::PlayOneShotExt(Audio(), _reloadClip);
 }
 
 SoldierGun::Shot SoldierGun::Fire(const Vector3& direction, engine::Transform& shooter, Faction side) {
@@ -106,6 +105,8 @@ SoldierGun::Shot SoldierGun::Fire(const Vector3& direction, engine::Transform& s
         health->TakeDamage(_damage, &shooter);
         shot.hitHostile = true;
       }
+    } else {
+      MarkSurface(hit);
     }
     break;
   }
@@ -139,21 +140,35 @@ void SoldierGun::ShowEffects(const Vector3& from, const Vector3& to) {
       tracerEnds = now + kTracerSeconds;
     }
   }
-  if (_fireClip) {
-    if (!audio) {
-      auto* host = _muzzle.get() ? &_muzzle->gameObject() : &gameObject();
-      auto* a = host->GetComponent<engine::AudioSource>();
-      if (!a) {
-        a = host->AddComponent<engine::AudioSource>();
-        a->SetPlayOnAwake(false);
-        a->SetSpatialBlend(1);
-        a->SetMinDistance(3);
-        a->SetMaxDistance(80);
-      }
-      audio.Reset(a);
+  if (_fireClip)
+    OVFramework::Framework::Audio::AudioSourceExtension::PlayOneShotExt(Audio(), _fireClip, 0.8f);
+}
+
+engine::AudioSource* SoldierGun::Audio() {
+  if (!audio) {
+    auto* host = _muzzle.get() ? &_muzzle->gameObject() : &gameObject();
+    auto* a = host->GetComponent<engine::AudioSource>();
+    if (!a) {
+      a = host->AddComponent<engine::AudioSource>();
+      a->SetPlayOnAwake(false);
+      a->SetSpatialBlend(1);
+      a->SetMinDistance(3);
+      a->SetMaxDistance(80);
     }
-    if (auto* a = audio.get()) a->PlayOneShot(_fireClip, 0.8f);
+    audio.Reset(a);
   }
+  return audio.get();
+}
+
+void SoldierGun::MarkSurface(const engine::RaycastHit& hit) {
+  if (!_decalProperties) return;
+  using Ferrox::Runtime::DecalHelper;
+  const auto& row = DecalHelper::GetDecalPropertyBySurface(_decalProperties, hit);
+  if (engine::GameObject* decal = row.GetRandomDecal())
+    DecalHelper::SpawnDecal(*decal, hit.point, hit.normal,
+                            hit.collider ? &hit.collider->transform() : nullptr);
+  if (engine::AudioClip* sound = row.GetRandomSound())
+    OVFramework::Framework::Audio::AudioSourceExtension::PlayClipAtPointEx(Audio(), sound, hit.point);
 }
 
 void SoldierGun::Update() {

@@ -8,11 +8,13 @@
 #include "engine/base/Color.h"
 #include "engine/base/Random.h"
 #include "engine/base/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/gameplay/ai/SoldierTypes.h"
+#include "game/gameplay/weapons/DecalProperties.h"
 
 namespace SoldierAI {
 
@@ -72,10 +74,13 @@ class SoldierGun : public engine::Behaviour {
     v("_tracerColor", _tracerColor);
     v("_fireClip", _fireClip);
     v("_reloadClip", _reloadClip);
+    v("_decalProperties", _decalProperties);
   }
 
  private:
   void ShowEffects(const engine::Vector3& from, const engine::Vector3& to);
+  void MarkSurface(const engine::RaycastHit& hit);
+  engine::AudioSource* Audio();
 
   engine::Ref<engine::Transform> _muzzle;
   engine::Ref<engine::GameObject> _flash;  // shown for a moment at each shot
@@ -94,6 +99,7 @@ class SoldierGun : public engine::Behaviour {
   engine::Color _tracerColor = {1.0f, 0.85f, 0.4f, 1.0f};
   engine::AudioClip* _fireClip = nullptr;
   engine::AudioClip* _reloadClip = nullptr;
+  Ferrox::Runtime::DecalProperties* _decalProperties = nullptr;  // marks on walls and floors
 
   engine::Random rng{1};
   int rounds = 30;
