@@ -4,6 +4,15 @@
 #include "game/ui/level/HUDDamageText.h"
 #include "game/ui/level/HUDPlayerHitMaker.h"
 #include "game/ui/level/Radar.h"
+#include "game/ui/level/UIControlsHint.h"
+#include "game/ui/level/UIHUD.h"
+#include "game/ui/level/UIHUDManager.h"
+#include "game/ui/level/UIHUDPickItem.h"
+#include "game/ui/level/UIHUDWeaponDisplay.h"
+#include "game/ui/level/UILoading.h"
+#include "game/ui/level/UIMercenary.h"
+#include "game/ui/level/UIPause.h"
+#include "game/ui/level/UITouchControls.h"
 
 namespace GameUi {
 
@@ -14,6 +23,15 @@ void RegisterHudTypes() {
   engine::RegisterType<HUDPlayerHitMaker>("HUDPlayerHitMaker");
   engine::RegisterType<Radar>("Radar");
   engine::RegisterType<RadarableObject>("RadarableObject");
+  engine::RegisterType<UIHUD>("UIHUD");
+  engine::RegisterType<UIHUDWeaponDisplay>("UIHUDWeaponDisplay");
+  engine::RegisterType<UIHUDManager>("UIHUDManager");
+  engine::RegisterType<UIHUDPickItem>("UIHUDPickItem");
+  engine::RegisterType<UIMercenary>("UIMercenary");
+  engine::RegisterType<UIPause>("UIPause");
+  engine::RegisterType<UILoading>("UILoading");
+  engine::RegisterType<UITouchControls>("UITouchControls");
+  engine::RegisterType<UIControlsHint>("UIControlsHint");
 }
 
 }  // namespace GameUi
