@@ -1,10 +1,13 @@
 #include "engine/scene/TypeRegistration.h"
+#include "game/gameplay/TopBarLock.h"
+#include "game/gameplay/level/LevelScreens.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/ui/level/HUDDamage.h"
 #include "game/ui/level/HUDDamageText.h"
 #include "game/ui/level/HUDPlayerHitMaker.h"
 #include "game/ui/level/Radar.h"
 #include "game/ui/level/UIControlsHint.h"
+#include "game/ui/level/UIEndScreen.h"
 #include "game/ui/level/UIHUD.h"
 #include "game/ui/level/UIHUDManager.h"
 #include "game/ui/level/UIHUDPickItem.h"
@@ -13,6 +16,7 @@
 #include "game/ui/level/UIMercenary.h"
 #include "game/ui/level/UIPause.h"
 #include "game/ui/level/UITouchControls.h"
+#include "game/ui/level/UIUnlockedPopup.h"
 
 namespace GameUi {
 
@@ -32,6 +36,10 @@ void RegisterHudTypes() {
   engine::RegisterType<UILoading>("UILoading");
   engine::RegisterType<UITouchControls>("UITouchControls");
   engine::RegisterType<UIControlsHint>("UIControlsHint");
+  engine::RegisterType<UIEndScreen>("UIEndScreen");
+  engine::RegisterType<UIUnlockedPopup>("UIUnlockedPopup");
+  // The level locks the coin display before paying; the end screen unlocks it.
+  LevelTopBar::SetLockHook([](bool locked) { TopBarLock::SetLocked(locked); });
 }
 
 }  // namespace GameUi
