@@ -15,7 +15,11 @@
 #include "game/core/SoundManager.h"
 #include "game/gameplay/ai/SoldierAgent.h"
 #include "game/gameplay/ai/SoldierHealth.h"
+#include "game/gameplay/player/FPController.h"
 #include "game/gameplay/player/IHealth.h"
+#include "game/gameplay/player/LevelGate.h"
+#include "game/gameplay/weapons/IInventory.h"
+#include "game/model/Inventory.h"
 #include "game/model/RegionData.h"
 #include "game/model/TalenetManager.h"
 #include "game/model/WeaponData.h"
@@ -41,10 +45,19 @@ GameManager::~GameManager() = default;
 
 GameManager* GameManager::Instance() { return Registered().get(); }
 
-void GameManager::Awake() { Registered().Reset(this); }
+void GameManager::Awake() {
+  Registered().Reset(this);
+  // The player moves and looks only while the level plays.
+  Ferrox::Runtime::LevelGate::SetStateSource([] {
+    GameManager* level = Instance();
+    return level ? level->GetGameState() : GameState::PLAYING;
+  });
+}
 
 void GameManager::OnDestroy() {
-  if (Registered().get() == this) Registered().Reset();
+  if (Registered().get() != this) return;
+  Registered().Reset();
+  Ferrox::Runtime::LevelGate::SetStateSource({});
 }
 
 void GameManager::SetGameState(GameState value) {
@@ -69,6 +82,7 @@ void GameManager::StartLevel() {
       _currentLevel = *asked;
 
   FindScreens();
+  ResetPickedWeapons();
   packs = _enemySpawnPacks;
   if (_packList) packs.insert(packs.end(), _packList->Packs().begin(), _packList->Packs().end());
   if (packs.empty()) {
@@ -143,14 +157,44 @@ bool GameManager::PlacePlayer() {
         found->transform().SetPositionAndRotation(spot->Position(), spot->Rotation());
     }
   }
+  if (Ferrox::Runtime::FPController* controller = PlayerController()) controller->Initialize();
   if (_deleteSpotsAfterPlace)
     for (auto& spot : _playerSpots)
       if (engine::Transform* t = spot.get()) engine::Destroy(&t->gameObject());
   return true;
 }
 
+Ferrox::Runtime::FPController* GameManager::PlayerController() const {
+  engine::GameObject* player = _player.get();
+  return player ? player->GetComponent<Ferrox::Runtime::FPController>() : nullptr;
+}
+
+Ferrox::Runtime::IInventory* GameManager::PlayerInventory() const {
+  Ferrox::Runtime::FPController* controller = PlayerController();
+  return controller ? controller->Invertory() : nullptr;
+}
+
 void GameManager::ActivateLevelWeapon() {
-  if (!SelectedWeapon()) engine::Log::Warning("The level has no weapon to hand the player");
+  WeaponData* weapon = SelectedWeapon();
+  Ferrox::Runtime::IInventory* inventory = PlayerInventory();
+  if (!weapon || !weapon->Weapon()) {
+    engine::Log::Warning("The level has no weapon to hand the player");
+    return;
+  }
+  if (!inventory) {
+    engine::Log::Warning("The player has no weapon holder");
+    return;
+  }
+  if (!inventory->ActivateWeapon(weapon->Weapon()))
+    engine::Log::Warning("The player's holder has no '{}'", weapon->Weapon()->GetID());
+}
+
+// A weapon picked up in an earlier level must not count as picked in this one.
+void GameManager::ResetPickedWeapons() {
+  if (_overrideWeapon && _overrideWeapon->Weapon()) _overrideWeapon->Weapon()->SetIsPicked(false);
+  if (auto* inventory = App::IsVaild() ? App::Inventory() : nullptr)
+    for (WeaponData* weapon : inventory->AllWeapons())
+      if (weapon && weapon->Weapon()) weapon->Weapon()->SetIsPicked(false);
 }
 
 void GameManager::FindScreens() {
@@ -169,6 +213,8 @@ void GameManager::AbortLevel(const char* reason) {
 Ferrox::Runtime::IHealth* GameManager::PlayerHealth() const {
   engine::GameObject* player = _player.get();
   if (!player) return nullptr;
+  if (Ferrox::Runtime::FPController* controller = PlayerController())
+    if (auto* health = controller->Health()) return health;
   if (auto* health = player->GetComponent<Ferrox::Runtime::IHealth>()) return health;
   return player->GetComponentInChildren<Ferrox::Runtime::IHealth>(true);
 }
@@ -205,7 +251,13 @@ void GameManager::Update() {
 void GameManager::HandleInput() {
   using engine::CrossPlatformInputManager;
   if (CrossPlatformInputManager::GetButtonUp("Switch Weapon")) {
-    if (_selectWeaponPopup) _selectWeaponPopup->Show();
+    // A weapon picked up in the level goes back to the one held before; otherwise the popup opens.
+    Ferrox::Runtime::IInventory* inventory = PlayerInventory();
+    Ferrox::Runtime::WeaponID* active = inventory ? inventory->GetActiveWeaponID() : nullptr;
+    if (active && active->IsPicked())
+      inventory->ActivateWeapon(inventory->GetLastWeaponID());
+    else if (_selectWeaponPopup)
+      _selectWeaponPopup->Show();
   }
   if (_gameState != GameState::PLAYING) return;
   if (CrossPlatformInputManager::GetButtonDown("Pause") ||

@@ -28,8 +28,10 @@
 class RegionData;
 
 namespace Ferrox::Runtime {
+class FPController;
 class IHealth;
-}
+class IInventory;
+}  // namespace Ferrox::Runtime
 
 class GameManager : public engine::Behaviour {
  public:
@@ -81,6 +83,8 @@ class GameManager : public engine::Behaviour {
   // The player's object (tagged "Player"), once placed.
   engine::GameObject* Player() const { return _player.get(); }
   Ferrox::Runtime::IHealth* PlayerHealth() const;
+  Ferrox::Runtime::FPController* PlayerController() const;
+  Ferrox::Runtime::IInventory* PlayerInventory() const;
 
   // The region's asset name ("Harbor"); empty for none.
   static std::string RegionName(const RegionData* region);
@@ -172,6 +176,7 @@ class GameManager : public engine::Behaviour {
   void ChoosePack();
   bool PlacePlayer();
   void ActivateLevelWeapon();
+  void ResetPickedWeapons();
   void FindScreens();
   // A level that cannot be played (no packs, no player) ends at once as a loss, so it never hangs.
   void AbortLevel(const char* reason);
