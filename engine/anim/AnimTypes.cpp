@@ -1,6 +1,7 @@
 #include "engine/anim/AnimTypes.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/scene/TypeRegistration.h"
 
 namespace engine {
@@ -9,6 +10,8 @@ void RegisterAnimTypes() {
   RegisterType<Animator>("Animator");
   RegisterType<AnimatorController>("AnimatorController");
   RegisterType<AnimationClip>("AnimationClip");
+  RegisterType<LimbIK>("LimbIK");
+  RegisterType<AimIK>("AimIK");
 }
 
 }  // namespace engine

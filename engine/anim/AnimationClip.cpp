@@ -17,6 +17,7 @@ void AnimationClip::OnLoaded() {
     for (auto* c : {&t.positionX, &t.positionY, &t.positionZ, &t.rotationX, &t.rotationY, &t.rotationZ,
                     &t.scaleX, &t.scaleY, &t.scaleZ})
       last = std::max(last, c->EndTime());
+  for (auto& c : curves) last = std::max(last, c.curve.EndTime());
   length = std::max(length, last);
   std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.time < b.time; });
 }

@@ -63,12 +63,25 @@ struct AnimationEvent {
   }
 };
 
+// A float the clip drives: while a state plays the clip, the animator's Float parameter of this
+// name follows the curve (blended by the state's weight), so gameplay reads e.g. a foot's contact.
+struct ClipCurve {
+  std::string name;
+  AnimationCurve curve;
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("curve", curve);
+  }
+};
+
 class AnimationClip : public DataAsset {
  public:
   float length = 1;  // seconds; at least the last key
   bool loop = false;
   std::vector<TransformTrack> tracks;
   std::vector<AnimationEvent> events;
+  std::vector<ClipCurve> curves;
 
   float Length() const { return length; }
   bool IsLooping() const { return loop; }
@@ -80,6 +93,7 @@ class AnimationClip : public DataAsset {
     v("loop", loop);
     v("tracks", tracks);
     v("events", events);
+    v("curves", curves);
   }
 };
 

@@ -170,6 +170,8 @@ class Animator : public Behaviour {
   // Layers whose index is listed here run the IK pass (OnAnimatorIK on the object's behaviours).
   void SetIKPass(int layer, bool on);
   Transform* GetBoneTransform(HumanBodyBones bone) const;
+  // Which child path each human bone is (what the "bones" field holds in data).
+  void SetBoneMap(std::vector<HumanBone> map) { bones = std::move(map); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -198,11 +200,32 @@ class Animator : public Behaviour {
   bool ConditionsHold(const AnimatorTransition& t) const;
   void StartState(int layer, int state, float normalizedTime, float duration, bool fixedDuration);
   bool Locate(int hash, int layer, int& outLayer, int& outState);
+  struct TargetEntry {
+    Ref<Transform> ref;
+    Vector3 restPosition;
+    Quaternion restRotation = Quaternion::identity;
+    Vector3 restScale = Vector3::one;
+  };
+
   void FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart);
-  void Sample(const AnimatorState& state, double time, float weight, int layer, PoseAccumulator& pose);
-  Transform* Target(const std::string& path);
+  // Lays a state's pose over `pose` by `weight`; `rootWeight` (-1: the same) scales its root motion.
+  void Sample(const AnimatorState& state, double time, double previous, float weight, int layer,
+              PoseAccumulator& pose, float rootWeight = -1);
+  void SampleClip(const AnimationClip& clip, double time, double previous, float weight,
+                  const AnimatorLayer& def, int layer, PoseAccumulator& pose, float rootWeight = -1);
+  void AddRootMotion(const AnimationClip& clip, const TransformTrack& track, double previous, double time,
+                     float weight, PoseAccumulator& pose);
+  const TargetEntry* Target(const std::string& path);
   AnimatorStateInfo Info(int layer, int state, double time) const;
   float StateSpeed(const AnimatorState& s) const;
+  float StateTimeUnit(const AnimatorState& s) const;
+  float StateSeconds(const AnimatorState& s) const;
+  bool StateLoops(const AnimatorState& s) const;
+  double Advance(const AnimatorState& s, float dt) const;
+  void BlendWeights(const BlendTree& tree, std::vector<float>& out) const;
+  float CurrentFloat(int hash) const;
+  void SolveIKGoals();
+  void ApplyLookAt();
 
   AnimatorController* controller = nullptr;
   bool applyRootMotion = false;
@@ -213,7 +236,8 @@ class Animator : public Behaviour {
 
   std::vector<Parameter> parameters;
   std::vector<LayerState> layers;
-  std::unordered_map<std::string, Ref<Transform>> targets;
+  std::unordered_map<std::string, TargetEntry> targets;
+  mutable std::vector<float> scratchWeights;
   AnimatorController* builtFor = nullptr;
   Subscription tick;
   Vector3 deltaPosition;
@@ -225,7 +249,7 @@ class Animator : public Behaviour {
   };
   IKGoal ik[4];
   Vector3 lookAtPosition;
-  float lookAtWeight = 0, lookAtHead = 1;
+  float lookAtWeight = 0, lookAtBody = 0, lookAtHead = 1;
   std::vector<int> warnedHashes;
 };
 

@@ -5,18 +5,24 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/BlendTree.h"
 #include "engine/scene/Asset.h"
 
 namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+enum class AnimatorLayerBlendingMode { Override, Additive };
 
 }  // namespace engine
 
 template <>
 struct engine::EnumNames<engine::AnimatorParameterType> {
   static constexpr std::string_view names[] = {"Float", "Int", "Bool", "Trigger"};
+};
+template <>
+struct engine::EnumNames<engine::AnimatorLayerBlendingMode> {
+  static constexpr std::string_view names[] = {"Override", "Additive"};
 };
 template <>
 struct engine::EnumNames<engine::AnimatorConditionMode> {
@@ -81,6 +87,7 @@ struct AnimatorState {
   AnimationClip* clip = nullptr;  // none: the state holds the pose
   float speed = 1;
   std::string speedParameter;  // multiplies speed when set
+  BlendTree blendTree;         // with children, plays instead of `clip`
   template <class V>
   void Fields(V& v) {
     v("name", name);
@@ -88,6 +95,7 @@ struct AnimatorState {
     v("clip", clip);
     v("speed", speed);
     v("speedParameter", speedParameter);
+    v("blendTree", blendTree);
   }
 };
 
@@ -97,6 +105,10 @@ struct AnimatorLayer {
   std::string defaultState;  // first state when empty
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
+  // Additive: the layer adds its clips' change from their first key onto the layers below.
+  AnimatorLayerBlendingMode blendingMode = AnimatorLayerBlendingMode::Override;
+  // Paths the layer may animate; a path covers everything below it. Empty: every track.
+  std::vector<std::string> mask;
   template <class V>
   void Fields(V& v) {
     v("name", name);
@@ -104,7 +116,11 @@ struct AnimatorLayer {
     v("defaultState", defaultState);
     v("states", states);
     v("transitions", transitions);
+    v("blendingMode", blendingMode);
+    v("mask", mask);
   }
+  // True when the mask leaves `path` out.
+  bool Excludes(const std::string& path) const;
 };
 
 class AnimatorController : public DataAsset {
