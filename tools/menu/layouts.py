@@ -213,6 +213,82 @@ def home():
     ])
 
 
+def map_window():
+    card = node("CardTemplate", rect((0, 0.5), None, (0, 0), (300, 420)), [
+        image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+        {"type": "Button", "onClick": [handler("Strip/CardTemplate", "OnClicked")]}, {"type": "UISoundExt"},
+        {"type": "UIMapCell", "_thumbnail": "Strip/CardTemplate/Thumbnail",
+         "_regionNumberText": "Strip/CardTemplate/Number", "_regionTitleText": "Strip/CardTemplate/Title",
+         "_lockedObjects": ["Strip/CardTemplate/Locked", "Strip/CardTemplate/LockShade"], "_unlockedObjects": ["Strip/CardTemplate/Unlocked"],
+         "_videoUnlockObj": "Strip/CardTemplate/Locked/Video", "_lockedText": "Strip/CardTemplate/Locked/Text",
+         "_progressSlider": "Strip/CardTemplate/Unlocked/Bar/Fill",
+         "_progressValue": "Strip/CardTemplate/Unlocked/Value", "_canvasGroup": "Strip/CardTemplate"}], [
+        node("Thumbnail", rect((0.5, 1), (0.5, 1), (0, -100), (276, 180)), [image("#FFFFFF")]),
+        value("Number", rect((0.5, 1), (0.5, 1), (0, -214), (276, 34)), 22, color=DIM),
+        node("Title", rect((0.5, 1), (0.5, 1), (0, -252), (276, 44)),
+             [dict(text(28), resizeTextForBestFit=True, resizeTextMinSize=16, resizeTextMaxSize=28)]),
+        node("LockShade", rect((0.5, 1), (0.5, 1), (0, -100), (276, 180)), [image("#0B0E12A0")], [
+            node("Lock", rect((0.5, 0.5), None, (0, 0), (72, 72)), [image(TEXT, icon("Lock"))])]),
+        node("Unlocked", rect((0.5, 0), (0.5, 0), (0, 80), (276, 120)), [], [
+            node("Bar", rect((0.5, 0.5), None, (0, 10), (240, 22)), [image(DARK, SPRITE_BUTTON)], [
+                node("Fill", fill(3), [image(GREEN, filled=0.0)])]),
+            value("Value", rect((0.5, 0.5), None, (0, -30), (240, 36)), 26, color=GREEN),
+        ]),
+        node("Locked", rect((0.5, 0), (0.5, 0), (0, 80), (276, 140)), [], [
+            value("Text", rect((0.5, 0), (0.5, 0), (0, 40), (270, 80)), 22, color=DIM),
+            button("Video", rect((0.5, 0), (0.5, 0), (0, 40), (240, 72)),
+                   [handler("Strip/CardTemplate", "OnVideoUnlockClicked")], color=BLUE, key="menu.map.videounlock",
+                   icon_name="Video", size=22, active=False),
+        ]),
+    ], active=False)
+    level = node("LevelTemplate", rect((0.5, 1), (0.5, 1), (0, 0), (240, 76)), [
+        image(PANEL2, SPRITE_BUTTON, raycast=True), {"type": "CanvasGroup"},
+        {"type": "Button", "onClick": [handler("Strip/LevelList/Scroll/Content/LevelTemplate", "OnClicked")]},
+        {"type": "UISoundExt"},
+        {"type": "LayoutElement", "preferredHeight": 76, "preferredWidth": 240},
+        {"type": "UIMapLevelCell", "_levelText": "Strip/LevelList/Scroll/Content/LevelTemplate/Text",
+         "_currentGroup": "Strip/LevelList/Scroll/Content/LevelTemplate/Current",
+         "_completedGroup": "Strip/LevelList/Scroll/Content/LevelTemplate/Done",
+         "_lockedGroup": "Strip/LevelList/Scroll/Content/LevelTemplate/Locked",
+         "_canvasGroup": "Strip/LevelList/Scroll/Content/LevelTemplate",
+         "_button": "Strip/LevelList/Scroll/Content/LevelTemplate", "_mapDragable": "Strip/LevelList/Scroll"}], [
+        node("Current", fill(), [image(ACCENT, SPRITE_BUTTON)], [
+            node("Play", rect((1, 0.5), (1, 0.5), (-34, 0), (40, 40)), [image(DARK, icon("Play"))])]),
+        node("Done", rect((1, 0.5), (1, 0.5), (-34, 0), (40, 40)), [image(GREEN, icon("Check"))]),
+        node("Locked", rect((1, 0.5), (1, 0.5), (-34, 0), (36, 36)), [image(DIM, icon("Lock"))]),
+        value("Text", rect((0, 0), (1, 1), (-20, 0), (-60, 0)), 30),
+    ], active=False)
+    level_list = node("LevelList", rect((0, 0.5), None, (0, 0), (280, 420)), [
+        image(PANEL, SPRITE_PANEL),
+        {"type": "UIMapLevelList", "_parent": "Strip/LevelList/Scroll/Content", "_cellPrefab":
+         "Strip/LevelList/Scroll/Content/LevelTemplate", "_scrollRect": "Strip/LevelList/Scroll",
+         "_maskTransform": "Strip/LevelList/Scroll", "_scrollTransform": "Strip/LevelList/Scroll",
+         "_content": "Strip/LevelList/Scroll/Content", "_mapDragable": "Strip/LevelList/Scroll"}], [
+        node("Scroll", fill(12), [image("#00000001", raycast=True), {"type": "RectMask2D"},
+                                  {"type": "ScrollRect", "content": "Strip/LevelList/Scroll/Content",
+                                   "horizontal": False, "vertical": True, "movementType": "Clamped"},
+                                  {"type": "UIMapDragable", "_levelsScroll": "Strip/LevelList/Scroll",
+                                   "_mapScrollView": "Strip"}], [
+            node("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                {"type": "VerticalLayoutGroup", "spacing": 10, "childControlWidth": True,
+                 "childControlHeight": True, "childForceExpandWidth": True, "childForceExpandHeight": False,
+                 "padding": {"left": 0, "right": 0, "top": 4, "bottom": 4}},
+                {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [level])]),
+    ], active=False)
+    return window("MapWindow", "UIMapWindow", {"_mapScrollView": "Strip"}, [
+        node("Background", fill(), [image("#FFFFFF")], active=False),
+        node("Shade", fill(), [image("#0B0E1299")]),
+        title_bar("menu.map.title", "."),
+        node("Strip", rect((0, 0.5), (1, 0.5), (0, -30), (0, 440)), [
+            image("#00000001", raycast=True), {"type": "RectMask2D"},
+            {"type": "UIMapScrollView", "_parentRect": "Strip", "_cellPrefab": "Strip/CardTemplate",
+             "_levelList": "Strip/LevelList", "_mapBgRenderer": "Background", "_btnStartGame": "Start",
+             "_spacing": 24, "_padding": 60}], [card, level_list]),
+        button("Start", rect((0.5, 0), (0.5, 0), (0, 60), (320, 88)), [handler("Strip", "TryStartGame")],
+               color=ACCENT, key="menu.map.play", icon_name="Play", size=34, active=False, label_color=DARK),
+    ])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -269,11 +345,13 @@ def with_control(inst, cls):
 def main():
     write("TopBar", top_bar_fix(top_bar()))
     write("HomeWindow", home())
-    windows = ["TopBar", "HomeWindow"]
+    write("MapWindow", map_window())
+    # The bar comes last so it draws over every screen.
+    windows = ["HomeWindow", "MapWindow", "TopBar"]
     popups = []
-    screens = [("Home", ["HomeWindow", "TopBar"])]
+    screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"])]
     s = scene(windows, popups, screens)
-    controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow"}
+    controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow"}
     for inst in s["objects"][2]["children"][1]["children"]:
         if inst["name"] in controlled:
             with_control(inst, controlled[inst["name"]])

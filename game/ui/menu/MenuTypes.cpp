@@ -5,6 +5,7 @@
 #include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIInfoPopup.h"
 #include "game/ui/menu/UILocalize.h"
+#include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UIPackStoreWindow.h"
 #include "game/ui/menu/UIPopupManager.h"
 #include "game/ui/menu/UIPopupWindow.h"
@@ -35,6 +36,12 @@ void RegisterMenuTypes() {
   engine::RegisterType<UIShopWindow>("UIShopWindow");
   engine::RegisterType<UIPackStoreWindow>("UIPackStoreWindow");
   engine::RegisterType<UIPackageButton>("UIPackageButton");
+  engine::RegisterType<UIMapWindow>("UIMapWindow");
+  engine::RegisterType<UIMapScrollView>("UIMapScrollView");
+  engine::RegisterType<UIMapCell>("UIMapCell");
+  engine::RegisterType<UIMapLevelList>("UIMapLevelList");
+  engine::RegisterType<UIMapLevelCell>("UIMapLevelCell");
+  engine::RegisterType<UIMapDragable>("UIMapDragable");
 }
 
 }  // namespace GameUi
