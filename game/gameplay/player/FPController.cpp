@@ -189,8 +189,12 @@ void FPController::FixedUpdate() {
   }
   if (climbSystem.IsClimbing()) {
     jumpLatch.Clear();
+    wasClimbing = true;
     return;
   }
+  // Off the ladder the fall starts from rest, not from the speed kept before the climb.
+  if (wasClimbing) moveDirection.y = 0;
+  wasClimbing = false;
   CharacterMovementSystem();
 }
 
@@ -320,6 +324,11 @@ void FPController::FovProcessing() {
     fovKickRoutine = StartRoutine(fovKickSystem.Increase());
     sprintReturned = false;
   }
+}
+
+void FPController::StopFovKick() {
+  StopRoutine(fovKickRoutine);
+  fovKickRoutine.Reset();
 }
 
 void FPController::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {

@@ -130,6 +130,8 @@ class FPController : public engine::Behaviour, public IPlayerController, public 
   bool IsReloading() const { return isReloading; }
   void IsReloading(bool value) { isReloading = value; }
   bool IsScoping() const { return isScoping; }
+  // Ends a running field-of-view kick (the sight zoom takes the field of view over).
+  void StopFovKick();
   // A weapon change counts as an action: sprinting waits again.
   void NotifyWeaponChanged();
 
@@ -241,6 +243,7 @@ class FPController : public engine::Behaviour, public IPlayerController, public 
   float lastActionTime = 0;
   bool initialized = false;
   bool cursorLocked = false;
+  bool wasClimbing = false;
   FrameLatch jumpLatch;
   engine::RoutineHandle fovKickRoutine;
   engine::RoutineHandle jumpBobRoutine;

@@ -31,10 +31,10 @@ float FPCrouch::Headroom(float limit) const {
   float radius = cc->Radius() * 0.95f;
   float half = std::max(cc->Height() / 2 - cc->Radius(), 0.0f);
   engine::Vector3 top = p->TransformPoint(cc->Center()) + engine::Vector3::up * half;
-  int mask = engine::Physics::kDefaultRaycastLayers & ~(1 << p->gameObject().Layer());
   engine::RaycastHit hit;
   // Starts inside the own capsule, which a cast never reports.
-  if (!engine::Physics::SphereCast(top, radius, engine::Vector3::up, hit, limit + cc->SkinWidth(), mask,
+  if (!engine::Physics::SphereCast(top, radius, engine::Vector3::up, hit, limit + cc->SkinWidth(),
+                                   engine::Physics::kDefaultRaycastLayers,
                                    engine::QueryTriggerInteraction::Ignore))
     return limit;
   return std::max(hit.distance - cc->SkinWidth(), 0.0f);

@@ -1,9 +1,11 @@
 #include "engine/scene/TypeRegistration.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/player/FPCameraZoom.h"
 #include "game/gameplay/player/FPController.h"
 #include "game/gameplay/player/FPHealth.h"
 #include "game/gameplay/player/FPSoundScript.h"
 #include "game/gameplay/player/FootstepProperties.h"
+#include "game/gameplay/player/LookAtCameraYRotation.h"
 #include "game/gameplay/player/ShakeCamera.h"
 
 namespace Ferrox {
@@ -12,6 +14,8 @@ void RegisterPlayerTypes() {
   using namespace Runtime;
   engine::RegisterType<FPController>("FPController");
   engine::RegisterType<FPHealth>("FPHealth");
+  engine::RegisterType<FPCameraZoom>("FPCameraZoom");
+  engine::RegisterType<LookAtCameraYRotation>("LookAtCameraYRotation");
   engine::RegisterType<FPSoundScript>("FPSoundScript");
   engine::RegisterType<ShakeCamera>("ShakeCamera");
   engine::RegisterType<FootstepProperties>("FootstepProperties");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestSupport.h"
-#include "app/Registry.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Resources.h"
 #include "game/gameplay/player/ShakeCamera.h"
@@ -9,17 +8,6 @@
 
 namespace player_test {
 namespace {
-
-engine::WorldOptions AssetWorld() {
-  static bool registered = [] {
-    app::RegisterAllTypes();
-    return true;
-  }();
-  (void)registered;
-  engine::WorldOptions options;
-  options.assets = VARDOSK_SOURCE_DIR "/assets";
-  return options;
-}
 
 TEST(FPPlayerPrefab, LoadsWithItsCamerasAndWalks) {
   engine::World world(AssetWorld());

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/Registry.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSettings.h"
@@ -41,11 +42,24 @@ inline engine::BoxCollider* Box(const char* name, const Vector3& position, const
   return box;
 }
 
+// A world over the shipped assets, with every type registered.
+inline engine::WorldOptions AssetWorld() {
+  static bool registered = [] {
+    app::RegisterAllTypes();
+    return true;
+  }();
+  (void)registered;
+  engine::WorldOptions options;
+  options.assets = VARDOSK_SOURCE_DIR "/assets";
+  return options;
+}
+
 // Keys are pressed through the input system; a frame runs after each change so the edge lands.
 class PlayerWorld {
  public:
-  explicit PlayerWorld(const Vector3& start = {0, kStandY, 0}, bool withFloor = true)
-      : input(world, engine::InputSettings::Load(VARDOSK_SOURCE_DIR "/assets/Settings/Input.json",
+  explicit PlayerWorld(const Vector3& start = {0, kStandY, 0}, bool withFloor = true, bool withAssets = false)
+      : world(withAssets ? AssetWorld() : engine::WorldOptions{}),
+        input(world, engine::InputSettings::Load(VARDOSK_SOURCE_DIR "/assets/Settings/Input.json",
                                                  engine::InputSettings::Defaults())) {
     engine::CrossPlatformInputManager::SwitchActiveInputMethod(engine::ActiveInputMethod::Hardware);
     if (withFloor) Box("floor", {0, -0.5f, 0}, {60, 1, 60});
@@ -56,7 +70,7 @@ class PlayerWorld {
     cc = player->AddComponent<engine::CharacterController>();
     cc->SetCenter({0, 0, 0});
     cc->SetHeight(2 * kHalfHeight);
-    cc->SetRadius(0.4f);
+    cc->SetRadius(0.35f);
     cc->SetStepOffset(0.35f);
     auto* pivot = engine::GameObject::Create("ShakePivot");
     pivot->transform().SetParent(&player->transform(), false);
