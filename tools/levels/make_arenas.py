@@ -50,6 +50,16 @@ class Scene:
                               {"type": "MeshRenderer", "material": f"@{MATERIALS}/{material}"}]}
         self.add(group, obj)
 
+    def cover_around(self, name, pos, size, yaw=0):
+        # Crouch spots on the four sides of a low prop, 0.6 m off its faces.
+        hx, hz = size[0] / 2 + 0.6, size[2] / 2 + 0.6
+        a = math.radians(yaw)
+        for i, (dx, dz) in enumerate([(hx, 0), (-hx, 0), (0, hz), (0, -hz)]):
+            x = pos[0] + dx * math.cos(a) + dz * math.sin(a)
+            z = pos[2] - dx * math.sin(a) + dz * math.cos(a)
+            self.add("CoverPoints", {"name": f"{name}_Cover{i}", "position": [r(x), 0, r(z)],
+                                     "components": [{"type": "CoverPoint"}]})
+
     def objects(self):
         return [{"name": g, "children": objs} for g, objs in self.groups.items()]
 
@@ -82,6 +92,13 @@ def crane(s, name, x, z, material):
 
 def crate(s, group, name, x, z, material="Wood", size=1.2):
     s.box(group, name, (x, size / 2, z), (size, size, size), material)
+    s.cover_around(name, (x, 0, z), (size, size, size))
+
+
+def barrier(s, group, name, x, z, yaw, material="Concrete", length=2.4):
+    size = (length, 1.0, 0.6)
+    s.box(group, name, (x, 0.5, z), size, material, rot=(0, yaw, 0))
+    s.cover_around(name, (x, 0, z), size, yaw)
 
 
 def markers(s, player_spots, spawn_points):
@@ -97,30 +114,24 @@ def markers(s, player_spots, spawn_points):
             assert d >= SPAWN_RULE, f"spawn point {p} is {d:.1f} m from player spot {q}"
 
 
-def level_object(region, player_spots, spawn_points):
-    return {
+def level_objects(region, player_spots, spawn_points):
+    return [{
         "name": "Level",
         "components": [
-            {"type": "LevelNavMesh", "_walkableLayers": ["Default", "Ground", "Obstacle"]},
-            {"type": "LevelPrefabs", "_prefabs": ["Gameplay/Player/FPPlayer"], "_fallbacks": ["StandInPlayer"]},
             {"type": "GameManager",
              "_playerSpots": [f"Spots/PlayerSpot{i}" for i in range(len(player_spots))],
              "_enemiesSpwanPosition": [f"SpawnPoints/Spawn{i}" for i in range(len(spawn_points))],
              "_packList": f"@Resources/Gameplay/Level/Packs/{region}",
              "_checkLayerMask": ["Player", "ColliderLayer", "ColliderInactiveLayer", "FriendlyColliderLayer"],
              "_endgameDelay": 2},
+            {"type": "LevelNavMesh", "_walkableLayers": ["Default", "Ground", "Obstacle"]},
+            {"type": "SoldierSquadLeader"},
         ],
-        "children": [stand_in_player()],
-    }
-
-
-def stand_in_player():
-    # Used only while the real player prefab is missing: a body and an eye-height camera.
-    return {"name": "StandInPlayer", "tag": "Player", "layer": "Player", "active": False,
-            "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 1.6, 0],
-                          "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.1,
-                                          "farClipPlane": 300, "backgroundColor": "#8FB3CC"},
-                                         {"type": "AudioListener"}]}]}
+    },
+        {"prefab": "Resources/Gameplay/Player/FPPlayer", "name": "Player"},
+        {"prefab": "Resources/UI/Level/LevelUI", "name": "LevelUI"},
+        {"name": "KillPlane", "position": [0, -10, 0], "components": [{"type": "SoldierKillPlane"}]},
+    ]
 
 
 def sun(s, rot, intensity=1.1, color="#FFF1D8"):
@@ -146,6 +157,9 @@ def harbor():
         for x, yaw, stack in cells:
             container(s, f"Container{n}", x, z, yaw, stack, colors[n % len(colors)])
             n += 1
+    for i, (x, z, yaw) in enumerate([(-10, -12, 0), (12, -10, 90), (-26, 6, 0), (26, 18, 0), (8, 4, 0),
+                                      (-16, 30, 90)]):
+        barrier(s, "Barriers", f"Barrier{i}", x, z, yaw)
     crane(s, "CraneWest", -26, 32, "CraneYellow")
     crane(s, "CraneEast", 26, 32, "CraneYellow")
     for i, (x, z) in enumerate([(-8, -26), (8, -24), (-20, -8), (22, -6), (0, 8), (-4, 20), (14, 22), (-28, 24)]):
@@ -154,7 +168,7 @@ def harbor():
     player_spots = [(-6, -34, 0), (6, -34, 0), (0, -30, 0)]
     spawn_points = [(-32, 32, 180), (-8, 34, 180), (10, 34, 180), (34, 30, 200), (-34, 8, 120), (34, 6, 240)]
     markers(s, player_spots, spawn_points)
-    return [level_object("Harbor", player_spots, spawn_points)] + s.objects()
+    return level_objects("Harbor", player_spots, spawn_points) + s.objects()
 
 
 def refinery():
@@ -174,11 +188,13 @@ def refinery():
         crate(s, "Crates", f"Crate{i}", x, z)
     for i, (x, z) in enumerate([(-10, -28), (10, -30), (-22, -20), (26, -18)]):
         s.cylinder("Barrels", f"Barrel{i}", (x, 0.6, z), 0.4, 1.2, "BarrelBlue")
+    for i, (x, z, yaw) in enumerate([(-16, -6, 0), (14, 14, 0), (-30, 20, 90), (30, -14, 90), (4, -20, 0)]):
+        barrier(s, "Barriers", f"Barrier{i}", x, z, yaw)
     sun(s, (45, 20, 0), 1.0, "#FFE7C4")
     player_spots = [(-6, -36, 0), (6, -36, 0), (0, -32, 0)]
     spawn_points = [(-34, 34, 150), (0, 36, 180), (34, 34, 210), (-36, 10, 110), (36, 12, 250)]
     markers(s, player_spots, spawn_points)
-    return [level_object("Refinery", player_spots, spawn_points)] + s.objects()
+    return level_objects("Refinery", player_spots, spawn_points) + s.objects()
 
 
 def outpost():
@@ -188,6 +204,7 @@ def outpost():
     for i, (x, z, yaw) in enumerate([(-16, -18, 0), (14, -16, 0), (-4, -4, 90), (20, 4, 90), (-22, 6, 0),
                                       (6, 14, 0), (-10, 22, 90), (24, 26, 0)]):
         s.box("Sandbags", f"Sandbags{i}", (x, 0.55, z), (4.0, 1.1, 0.9), "Sandbag", rot=(0, yaw, 0))
+        s.cover_around(f"Sandbags{i}", (x, 0, z), (4.0, 1.1, 0.9), yaw)
     for i, (x, z, yaw) in enumerate([(-26, -30, 0), (26, -28, 0), (-28, 28, 90), (12, 30, 0)]):
         s.box("Huts", f"Hut{i}", (x, 1.5, z), (6.0, 3.0, 4.0), "Plank", rot=(0, yaw, 0))
         s.box("Huts", f"Hut{i}_Roof", (x, 3.15, z), (6.6, 0.3, 4.6), "Wood", rot=(0, yaw, 0), collider=False)
@@ -204,12 +221,12 @@ def outpost():
     player_spots = [(-6, -34, 0), (6, -34, 0), (0, -30, 0)]
     spawn_points = [(-32, 34, 160), (0, 34, 180), (32, 34, 200), (-34, 4, 100), (34, 2, 260)]
     markers(s, player_spots, spawn_points)
-    return [level_object("Outpost", player_spots, spawn_points)] + s.objects()
+    return level_objects("Outpost", player_spots, spawn_points) + s.objects()
 
 
 def materials():
     return {
-        "Concrete": "#9A9A96", "Asphalt": "#4A4C50", "Sand": "#C8B48A", "Metal": "#7C848C", "Rust": "#8A5A3C",
+        "Concrete": "#8A8A86", "Asphalt": "#4A4C50", "Sand": "#A8946C", "Metal": "#7C848C", "Rust": "#8A5A3C",
         "Wood": "#8C6A44", "Plank": "#A07C52", "Sandbag": "#A89468", "TankWhite": "#D8D8D2",
         "BarrelBlue": "#2E5C9A", "CraneYellow": "#D8A822", "ContainerRed": "#A8362E", "ContainerBlue": "#2F5E8E",
         "ContainerGreen": "#3C7A46", "ContainerOrange": "#C8702C",
@@ -221,9 +238,9 @@ GUN = "Hips/Spine/Chest/Gun"
 
 # Enemy kinds: (agent fields, gun fields). Recruits react late and spray; veterans take cover and aim.
 ENEMIES = {
-    "Recruit": ({"_aiType": "Skirmish", "_reactionMin": 0.7, "_reactionMax": 1.1},
-                {"_damage": 5, "_baseSpread": 2.6, "_spreadPerMeter": 0.09, "_burstPauseMin": 0.8,
-                 "_burstPauseMax": 1.5}),
+    "Recruit": ({"_aiType": "Skirmish", "_reactionMin": 0.6, "_reactionMax": 0.9},
+                {"_damage": 5, "_baseSpread": 2.4, "_spreadPerMeter": 0.08, "_burstPauseMin": 0.7,
+                 "_burstPauseMax": 1.3}),
     "Rifleman": ({"_aiType": "Berserker"}, {}),
     "Veteran": ({"_aiType": "Tactical", "_reactionMin": 0.35, "_reactionMax": 0.6},
                 {"_damage": 8, "_baseSpread": 1.2, "_spreadPerMeter": 0.045}),
@@ -270,8 +287,8 @@ def packs(region):
     # later ones bring more soldiers at once, sooner.
     rows = []
     for level in range(1, 41):
-        max_alive = 2 if level <= 3 else 3 if level <= 15 else 4 if level <= 30 else 5
-        interval = round(max(2.0, 5.0 - 0.1 * (level - 1)), 2)
+        max_alive = 3 if level <= 15 else 4 if level <= 30 else 5
+        interval = round(max(2.0, 4.0 - 0.06 * (level - 1)), 2)
         kinds = next(k for (first, last), k in TIERS if first <= level <= last)
         rows.append({"_minLvl": level - 1, "_maxLvl": level,
                      "_spawnPacks": [f"@Resources/Gameplay/Level/Enemies/{k}" for k in kinds],

@@ -5,7 +5,6 @@
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/InfoGroup.h"
 #include "game/gameplay/level/LevelNavMesh.h"
-#include "game/gameplay/level/LevelPrefabs.h"
 #include "game/gameplay/level/PlayerSpots.h"
 #include "game/gameplay/level/SpwanPoint.h"
 #include "game/gameplay/level/SquadMemberSetter.h"
@@ -18,7 +17,6 @@ void RegisterLevelTypes() {
   engine::RegisterType<SpwanPoint>("SpwanPoint");
   engine::RegisterType<PlayerSpots>("PlayerSpots");
   engine::RegisterType<LevelNavMesh>("LevelNavMesh");
-  engine::RegisterType<LevelPrefabs>("LevelPrefabs");
   engine::RegisterType<EnemyComponent>("EnemyComponent");
   engine::RegisterType<EnemyIK>("EnemyIK");
   engine::RegisterType<EnemyIKStore>("EnemyIKStore");
