@@ -724,6 +724,8 @@ void SoldierAgent::StopAndGoLimp() {
 
 void SoldierAgent::FinishDeath() {
   aiDeath.Invoke();
+  // Components bound by name in the layout (the radar's marker) hear it too.
+  gameObject().SendMessage("OnAIDeath");
   engine::Destroy(&gameObject(), _removeDelay);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/TypeRegistration.h"
 #include "game/gameplay/TopBarLock.h"
+#include "game/gameplay/ai/HUDDamageHook.h"
 #include "game/gameplay/level/LevelScreens.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/ui/level/HUDDamage.h"
@@ -40,6 +41,9 @@ void RegisterHudTypes() {
   engine::RegisterType<UIUnlockedPopup>("UIUnlockedPopup");
   // The level locks the coin display before paying; the end screen unlocks it.
   LevelTopBar::SetLockHook([](bool locked) { TopBarLock::SetLocked(locked); });
+  // Hits on soldiers' zones show their numbers here.
+  SoldierAI::HUDDamageHook::Set([](int damage, engine::Transform* hit, const engine::Vector3& point,
+                                   float multiplier) { HUDDamage::Show(damage, hit, point, multiplier); });
 }
 
 }  // namespace GameUi

@@ -29,6 +29,17 @@ HitInfo Hit(SoldierHitZone& zone, int damage, engine::Transform* from) {
   return h;
 }
 
+// Hears the death by name, as a layout-bound marker does.
+class DeathListener : public engine::Behaviour {
+ public:
+  void OnAIDeath() { ++heard; }
+  template <class M>
+  static void RegisterMessages(M& m) {
+    m.Add("OnAIDeath", &DeathListener::OnAIDeath);
+  }
+  int heard = 0;
+};
+
 constexpr int kHead = 2, kChest = 1, kLeftKnee = 9;
 
 TEST_F(Arena, TheTemplatesCarryElevenZonesOnTheirBonesAndNoColliderOnTheRoot) {
@@ -150,6 +161,7 @@ TEST_F(Arena, ADeathRunsOnceInOrderAndTheBodyGoesAfterTheDelay) {
   auto* soldier = Spawn("Soldier", {0, 0, 0});
   auto* health = soldier->Health();
   auto* head = Zone(*soldier, kHead);
+  auto* listener = soldier->gameObject().AddComponent<DeathListener>();
   std::vector<std::string> journal;
   auto onDeath = health->OnDeath().Subscribe([&](engine::GameObject* who, bool headshot) {
     journal.push_back(std::string("death ") + (headshot ? "headshot" : "body") +
@@ -166,6 +178,7 @@ TEST_F(Arena, ADeathRunsOnceInOrderAndTheBodyGoesAfterTheDelay) {
   EXPECT_EQ(journal, (std::vector<std::string>{"death headshot health on", "ai death health off"}));
   EXPECT_FALSE(head->IsAlive());
   EXPECT_TRUE(soldier->IsDead());
+  EXPECT_EQ(listener->heard, 1);
   engine::Ref<engine::GameObject> body(&soldier->gameObject());
   RunSeconds(5.5f);
   EXPECT_TRUE(body) << "still lying there";
