@@ -24,17 +24,25 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> list;
+  AllCameras(list);
+  return list;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& list) {
+  list.clear();
   for (Camera* c : RenderRegistry::Cameras())
     if (InCurrentWorld(*c)) list.push_back(c);
-  std::stable_sort(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
-  return list;
+  // Insertion sort: a handful of cameras, stable, and no temporary buffer.
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && list[j]->Depth() < list[j - 1]->Depth(); --j) std::swap(list[j], list[j - 1]);
 }
 
 void Camera::OnEnable() { RenderRegistry::Add(RenderRegistry::Cameras(), this); }
 void Camera::OnDisable() { RenderRegistry::Remove(RenderRegistry::Cameras(), this); }
 
 Rect Camera::PixelRect() const {
-  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  float w = static_cast<float>(targetTexture ? targetTexture->Width() : Screen::Width());
+  float h = static_cast<float>(targetTexture ? targetTexture->Height() : Screen::Height());
   float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
   float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};

@@ -11,6 +11,7 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Layers.h"
 
@@ -31,6 +32,8 @@ class Camera : public Behaviour {
   static Camera* Main();
   // Enabled cameras of the current world, lowest depth first (enable order among equals).
   static std::vector<Camera*> AllCameras();
+  // The same into `out` (kept by the caller, so a frame allocates nothing once warm).
+  static void AllCameras(std::vector<Camera*>& out);
 
   float FieldOfView() const { return fieldOfView; }  // vertical, degrees
   void SetFieldOfView(float value) { fieldOfView = Mathf::Clamp(value, 1e-5f, 179.0f); }
@@ -51,6 +54,11 @@ class Camera : public Behaviour {
   // Normalised viewport rect on the screen (0..1, from the lower left).
   const Rect& ViewportRect() const { return rect; }
   void SetViewportRect(const Rect& value) { rect = value; }
+
+  // Draws into this texture instead of the screen (weapon and soldier previews shown by a RawImage);
+  // the rect, aspect and pixel sizes then refer to the texture. Such cameras draw before the screen's.
+  RenderTexture* TargetTexture() const { return targetTexture; }
+  void SetTargetTexture(RenderTexture* value) { targetTexture = value; }
 
   Rect PixelRect() const;
   int PixelWidth() const;
@@ -86,6 +94,7 @@ class Camera : public Behaviour {
     v("cullingMask", cullingMask);
     v("depth", depth);
     v("rect", rect);
+    v("targetTexture", targetTexture);
   }
 
  private:
@@ -97,6 +106,7 @@ class Camera : public Behaviour {
   LayerMask cullingMask = LayerMask::Everything();
   float depth = 0;
   Rect rect{0, 0, 1, 1};
+  RenderTexture* targetTexture = nullptr;
 };
 
 }  // namespace engine

@@ -26,6 +26,10 @@ struct MeshDraw {
   const Material* material = nullptr;
   Matrix4x4 model;
   float distance = 0;  // from the camera, for sorting transparent draws
+  // Skinned draws: a range of DrawList::joints (model is then the identity: joints reach world space).
+  uint32_t firstJoint = 0;
+  uint32_t jointCount = 0;
+  bool castShadows = true;
 };
 
 // Camera-facing or flat quads (particles, trails, sprites): 4 vertices each, alpha-blended, unlit.
@@ -35,6 +39,7 @@ struct QuadDraw {
   uint32_t vertexCount = 0;
   int queue = 3000;
   float distance = 0;
+  bool additive = false;  // adds light (flashes, sparks) instead of blending over
 };
 
 struct DrawList {
@@ -47,15 +52,25 @@ struct DrawList {
   std::vector<MeshDraw> meshes;
   std::vector<WorldVertex> vertices;
   std::vector<QuadDraw> quads;
+  std::vector<Matrix4x4> joints;
+  // Set while gathering for a shadow map: renderers that cast no shadow skip themselves.
+  bool shadowPass = false;
 
-  void AddMesh(const Mesh* mesh, const Material* material, const Matrix4x4& model) {
+  void AddMesh(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool castShadows = true) {
     Vector3 p = model.GetPosition();
-    meshes.push_back({mesh, material, model, Vector3::Dot(p - cameraPosition, cameraForward)});
+    meshes.push_back(
+        {mesh, material, model, Vector3::Dot(p - cameraPosition, cameraForward), 0, 0, castShadows});
+  }
+  void AddSkinnedMesh(const Mesh* mesh, const Material* material, const Vector3& center, uint32_t firstJoint,
+                      uint32_t jointCount, bool castShadows = true) {
+    meshes.push_back({mesh, material, Matrix4x4::identity,
+                      Vector3::Dot(center - cameraPosition, cameraForward), firstJoint, jointCount,
+                      castShadows});
   }
   // Starts a run of quads sharing a texture; returns its index in `quads`.
-  size_t BeginQuads(const Texture* texture, int queue, const Vector3& center) {
+  size_t BeginQuads(const Texture* texture, int queue, const Vector3& center, bool additive = false) {
     quads.push_back({texture, static_cast<uint32_t>(vertices.size()), 0, queue,
-                     Vector3::Dot(center - cameraPosition, cameraForward)});
+                     Vector3::Dot(center - cameraPosition, cameraForward), additive});
     return quads.size() - 1;
   }
   // Corners in order lower left, upper left, upper right, lower right; uv rect (u0, v0)–(u1, v1).
@@ -71,6 +86,7 @@ struct DrawList {
     meshes.clear();
     vertices.clear();
     quads.clear();
+    joints.clear();
   }
 };
 

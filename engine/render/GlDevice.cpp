@@ -9,8 +9,10 @@
 #include "engine/base/Log.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/GpuResource.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderPlan.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
 
@@ -37,12 +39,18 @@ struct GlMesh : GpuResource {
 struct GlTexture : GpuResource {
   uint64_t generation = 0;
   GLuint id = 0;
+  // Render targets: their framebuffer and depth buffer.
+  GLuint fbo = 0, depth = 0;
   ~GlTexture() override {
-    if (generation == gLiveGeneration) glDeleteTextures(1, &id);
+    if (generation != gLiveGeneration) return;
+    glDeleteTextures(1, &id);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteRenderbuffers(1, &depth);
   }
 };
 
 constexpr GLuint kInstanceStride = sizeof(MeshInstance);
+constexpr int kVertexFloats = 20;  // position 3, normal 3, uv 2, colour 4, joints 4, weights 4
 static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
 static_assert(sizeof(WorldVertex) == 9 * sizeof(float));
 static_assert(sizeof(Vertex2D) == 8 * sizeof(float));
@@ -74,12 +82,19 @@ void SetInstanceAttributes(size_t firstInstance) {
   }
 }
 
+void Uniform3(GLint at, const Color& c) { glUniform3f(at, c.r, c.g, c.b); }
+void Uniform3(GLint at, const Vector3& v) { glUniform3f(at, v.x, v.y, v.z); }
+
 }  // namespace
 
 struct GlDevice::Program {
   GLuint id = 0;
   GLint viewProjection = -1, view = -1, texture = -1, lit = -1, toLight = -1, lightColor = -1, ambient = -1,
-        fogMode = -1, fogParams = -1, fogColor = -1, alphaOnly = -1, textured = -1;
+        fogMode = -1, fogParams = -1, fogColor = -1, alphaOnly = -1, textured = -1, emission = -1,
+        textureScale = -1, worldUv = -1, pointCount = -1, pointPosition = -1, pointColor = -1, shadows = -1,
+        shadowStrength = -1, shadowMap = -1, shadowMatrix = -1, skinned = -1, joints = -1, additive = -1,
+        inverseViewProjection = -1, cameraPosition = -1, skyTop = -1, skyHorizon = -1, skyGround = -1,
+        sunColor = -1;
   ~Program() {
     if (id) glDeleteProgram(id);
   }
@@ -118,6 +133,25 @@ struct GlDevice::Program {
     fogColor = at("uFogColor");
     alphaOnly = at("uAlphaOnly");
     textured = at("uTextured");
+    emission = at("uEmission");
+    textureScale = at("uTextureScale");
+    worldUv = at("uWorldUv");
+    pointCount = at("uPointCount");
+    pointPosition = at("uPointPosition");
+    pointColor = at("uPointColor");
+    shadows = at("uShadows");
+    shadowStrength = at("uShadowStrength");
+    shadowMap = at("uShadowMap");
+    shadowMatrix = at("uShadowMatrix");
+    skinned = at("uSkinned");
+    joints = at("uJoints");
+    additive = at("uAdditive");
+    inverseViewProjection = at("uInverseViewProjection");
+    cameraPosition = at("uCameraPosition");
+    skyTop = at("uSkyTop");
+    skyHorizon = at("uSkyHorizon");
+    skyGround = at("uSkyGround");
+    sunColor = at("uSunColor");
     return true;
   }
 };
@@ -129,10 +163,15 @@ void GlDevice::MakeLive() { gLiveGeneration = generation; }
 GlDevice::~GlDevice() {
   meshProgram.reset();
   quadProgram.reset();
+  shadowProgram.reset();
+  skyProgram.reset();
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &quadBuffer);
   glDeleteBuffers(1, &quadIndexBuffer);
   glDeleteVertexArrays(1, &quadVao);
+  glDeleteVertexArrays(1, &emptyVao);
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   // GPU copies still held by meshes and textures are dropped with the context, not deleted one by one.
   if (gLiveGeneration == generation) gLiveGeneration = 0;
 }
@@ -142,10 +181,15 @@ bool GlDevice::Init(std::string& error) {
   if (!meshProgram->Link(Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
   quadProgram = std::make_unique<Program>();
   if (!quadProgram->Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
+  shadowProgram = std::make_unique<Program>();
+  if (!shadowProgram->Link(Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
+  skyProgram = std::make_unique<Program>();
+  if (!skyProgram->Link(Shaders::kSkyVertex, Shaders::kSkyFragment, error)) return false;
   glGenBuffers(1, &instanceBuffer);
   glGenBuffers(1, &quadBuffer);
   glGenBuffers(1, &quadIndexBuffer);
   glGenVertexArrays(1, &quadVao);
+  glGenVertexArrays(1, &emptyVao);
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
   glBindVertexArray(0);
@@ -175,30 +219,55 @@ unsigned GlDevice::MeshVao(const Mesh& mesh, int& indexCount) {
     gl = made.get();
     slot.resource = std::move(made);
   }
-  // Interleaved: position, normal, uv, colour. Missing or short arrays fall back to defaults.
+  // Interleaved: position, normal, uv, colour, joints, weights. Missing or short arrays fall back to
+  // defaults (an unskinned vertex follows joint 0 fully, never used unskinned).
   const auto& v = mesh.Vertices();
   const auto& n = mesh.Normals();
   const auto& uv = mesh.Uv();
   const auto& c = mesh.Colors();
-  std::vector<float> data;
-  data.reserve(v.size() * 12);
+  const auto& bw = mesh.BoneWeights();
+  std::vector<float>& data = scratch;
+  data.clear();
+  data.reserve(v.size() * kVertexFloats);
+  BoneWeight none;
   for (size_t i = 0; i < v.size(); ++i) {
     Vector3 normal = i < n.size() ? n[i] : Vector3::up;
     Vector2 t = i < uv.size() ? uv[i] : Vector2::zero;
     Color color = i < c.size() ? c[i] : Color::white;
-    data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y, color.r, color.g,
-                             color.b, color.a});
+    const BoneWeight& w = i < bw.size() ? bw[i] : none;
+    data.insert(data.end(), {v[i].x,
+                             v[i].y,
+                             v[i].z,
+                             normal.x,
+                             normal.y,
+                             normal.z,
+                             t.x,
+                             t.y,
+                             color.r,
+                             color.g,
+                             color.b,
+                             color.a,
+                             static_cast<float>(w.boneIndex[0]),
+                             static_cast<float>(w.boneIndex[1]),
+                             static_cast<float>(w.boneIndex[2]),
+                             static_cast<float>(w.boneIndex[3]),
+                             w.weight[0],
+                             w.weight[1],
+                             w.weight[2],
+                             w.weight[3]});
   }
   glBindVertexArray(gl->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gl->vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = 12 * sizeof(float);
-  const int sizes[] = {3, 3, 2, 4};
+  const GLsizei stride = kVertexFloats * sizeof(float);
+  const int sizes[] = {3, 3, 2, 4, 4, 4};
+  const GLuint locations[] = {0, 1, 2, 3, 9, 10};
   uintptr_t offset = 0;
-  for (GLuint i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  for (int i = 0; i < 6; ++i) {
+    glEnableVertexAttribArray(locations[i]);
+    glVertexAttribPointer(locations[i], sizes[i], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
     offset += static_cast<uintptr_t>(sizes[i]) * sizeof(float);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->ibo);
@@ -227,6 +296,27 @@ unsigned GlDevice::TextureId(const Texture* texture) {
     slot.resource = std::move(made);
   }
   glBindTexture(GL_TEXTURE_2D, gl->id);
+  GLint wrap = texture->Wrap() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  if (texture->IsRenderTarget()) {
+    // Storage only; a camera draws the pixels. Made again when the size changes.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (!gl->fbo) glGenFramebuffers(1, &gl->fbo);
+    if (!gl->depth) glGenRenderbuffers(1, &gl->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, texture->Width(), texture->Height());
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl->depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    slot.version = texture->Version();
+    return gl->id;
+  }
   bool alpha = texture->Format() == TextureFormat::Alpha8;
   const void* pixels = alpha ? static_cast<const void*>(texture->AlphaBytes().data())
                              : static_cast<const void*>(texture->Pixels32().data());
@@ -236,7 +326,6 @@ unsigned GlDevice::TextureId(const Texture* texture) {
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   GLint mag = texture->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   GLint min = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag;
-  GLint wrap = texture->Wrap() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -245,10 +334,30 @@ unsigned GlDevice::TextureId(const Texture* texture) {
   return gl->id;
 }
 
+bool GlDevice::SetRenderTarget(RenderTexture* texture) {
+  if (!texture) {
+    target = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return true;
+  }
+  TextureId(texture);
+  auto* gl = dynamic_cast<GlTexture*>(texture->Gpu().resource.get());
+  if (!gl || !gl->fbo) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    target = framebuffer;
+    return false;
+  }
+  target = gl->fbo;
+  return true;
+}
+
 void GlDevice::BeginView(const Rect& px, bool clearColor, const Color& color, bool clearDepth) {
   auto x = static_cast<GLint>(px.x + 0.5f), y = static_cast<GLint>(px.y + 0.5f);
   auto w = static_cast<GLsizei>(px.width + 0.5f), h = static_cast<GLsizei>(px.height + 0.5f);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (target == 0) target = framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
@@ -262,6 +371,28 @@ void GlDevice::BeginView(const Rect& px, bool clearColor, const Color& color, bo
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (mask) glClear(mask);
+}
+
+void GlDevice::DrawSky(const SkySettings& sky, const Matrix4x4& inverseViewProjection,
+                       const Vector3& cameraPosition) {
+  const Program& p = *skyProgram;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, inverseViewProjection.m);
+  Uniform3(p.cameraPosition, cameraPosition);
+  Uniform3(p.skyTop, sky.top);
+  Uniform3(p.skyHorizon, sky.horizon);
+  Uniform3(p.skyGround, sky.ground);
+  Uniform3(p.toLight, sky.toLight);
+  Uniform3(p.sunColor, sky.sunColor);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlDevice::EnsureQuadIndices(size_t quads) {
@@ -281,15 +412,23 @@ void GlDevice::EnsureQuadIndices(size_t quads) {
   quadIndexCapacity = capacity;
 }
 
-void GlDevice::DrawQuads(const void* vertices, size_t vertexSize, size_t count,
-                         const Matrix4x4& viewProjection,
-                         const std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>>& runs,
-                         bool is2D) {
+void GlDevice::DrawQuads(const void* vertices, size_t vertexSize, size_t count, const Matrix4x4& view,
+                         const Matrix4x4& viewProjection, const QuadRuns& quadRuns, bool is2D, bool additive,
+                         const SceneLighting* fog) {
   if (count == 0) return;
   EnsureQuadIndices(count / 4);
-  glUseProgram(quadProgram->id);
-  glUniformMatrix4fv(quadProgram->viewProjection, 1, GL_FALSE, viewProjection.m);
-  glUniform1i(quadProgram->texture, 0);
+  const Program& p = *quadProgram;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(p.view, 1, GL_FALSE, view.m);
+  glUniform1i(p.texture, 0);
+  glUniform1i(p.additive, additive ? 1 : 0);
+  glUniform1i(p.fogMode, fog ? fog->fogMode : 0);
+  if (fog) {
+    Uniform3(p.fogParams, fog->fogParams);
+    Uniform3(p.fogColor, fog->fogColor);
+  }
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
   size_t bytes = count * vertexSize;
@@ -309,10 +448,10 @@ void GlDevice::DrawQuads(const void* vertices, size_t vertexSize, size_t count,
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(uvOffset + 2 * sizeof(float)));
   glActiveTexture(GL_TEXTURE0);
-  for (const auto& [texture, range] : runs) {
+  for (const auto& [texture, range] : quadRuns) {
     const Texture* t = texture ? texture : Texture::White();
     glBindTexture(GL_TEXTURE_2D, TextureId(t));
-    glUniform1i(quadProgram->alphaOnly, t->Format() == TextureFormat::Alpha8 ? 1 : 0);
+    glUniform1i(p.alphaOnly, t->Format() == TextureFormat::Alpha8 ? 1 : 0);
     GLsizei indices = static_cast<GLsizei>(range.second / 4 * 6);
     auto firstIndex = static_cast<uintptr_t>(range.first / 4 * 6) * sizeof(uint32_t);
     glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, reinterpret_cast<const void*>(firstIndex));
@@ -321,41 +460,116 @@ void GlDevice::DrawQuads(const void* vertices, size_t vertexSize, size_t count,
   glBindVertexArray(0);
 }
 
+void GlDevice::UploadInstances(const RenderPlan& plan) {
+  if (plan.instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  size_t bytes = plan.instances.size() * sizeof(MeshInstance);
+  if (bytes > instanceCapacity) {
+    instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
+}
+
+void GlDevice::DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewProjection, int size) {
+  if (size != shadowSize) {
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    if (!shadowTexture) glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    // No colour: GLES wants the draw buffer list to say so.
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowSize = size;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  UploadInstances(plan);
+  const Program& p = *shadowProgram;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, lightViewProjection.m);
+  for (const DrawCommand& c : plan.commands) {
+    if (c.kind != DrawCommand::Kind::Meshes || c.transparent) continue;
+    if (c.material && c.material->DoubleSided())
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    int indexCount = 0;
+    GLuint vao = MeshVao(*c.mesh, indexCount);
+    glUniform1i(p.skinned, c.jointCount > 0 ? 1 : 0);
+    if (c.jointCount > 0)
+      glUniformMatrix4fv(p.joints, static_cast<GLsizei>(c.jointCount), GL_FALSE, plan.joints[c.firstJoint].m);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    SetInstanceAttributes(c.first);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(c.count));
+    ++drawCalls;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? target : framebuffer);
+}
+
 void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Matrix4x4& viewProjection,
                         const SceneLighting& lighting) {
   if (plan.commands.empty()) return;
   glEnable(GL_DEPTH_TEST);
-  if (!plan.instances.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    size_t bytes = plan.instances.size() * sizeof(MeshInstance);
-    if (bytes > instanceCapacity) {
-      instanceCapacity = std::max(bytes, instanceCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
-  }
+  UploadInstances(plan);
   const Program& p = *meshProgram;
+  bool shadows = lighting.shadows && shadowTexture != 0;
   auto useMeshProgram = [&] {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
     glUniformMatrix4fv(p.view, 1, GL_FALSE, view.m);
     glUniform1i(p.texture, 0);
-    glUniform3f(p.toLight, lighting.toLight.x, lighting.toLight.y, lighting.toLight.z);
-    glUniform3f(p.lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
-    glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform1i(p.shadowMap, 1);
+    Uniform3(p.toLight, lighting.toLight);
+    Uniform3(p.lightColor, lighting.lightColor);
+    Uniform3(p.ambient, lighting.ambient);
     glUniform1i(p.fogMode, lighting.fogMode);
-    glUniform3f(p.fogParams, lighting.fogParams.x, lighting.fogParams.y, lighting.fogParams.z);
-    glUniform3f(p.fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
+    Uniform3(p.fogParams, lighting.fogParams);
+    Uniform3(p.fogColor, lighting.fogColor);
+    glUniform1i(p.pointCount, lighting.pointCount);
+    for (int i = 0; i < lighting.pointCount; ++i) {
+      const PointLightData& l = lighting.points[i];
+      glUniform4f(p.pointPosition + i, l.position.x, l.position.y, l.position.z, l.range);
+      glUniform3f(p.pointColor + i, l.color.r, l.color.g, l.color.b);
+    }
+    glUniform1i(p.shadows, shadows ? 1 : 0);
+    glUniform1f(p.shadowStrength, lighting.shadowStrength);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
   };
   useMeshProgram();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glActiveTexture(GL_TEXTURE0);
   bool blending = false;
-  auto setBlend = [&](bool on) {
-    if (on == blending) return;
+  bool additive = false;
+  auto setBlend = [&](bool on, bool add) {
+    if (on == blending && add == additive) return;
     blending = on;
+    additive = add;
     if (on) {
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     } else {
       glDisable(GL_BLEND);
@@ -369,18 +583,20 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
   while (i < plan.commands.size()) {
     const DrawCommand& c = plan.commands[i];
     if (c.kind == DrawCommand::Kind::Quads) {
-      // Neighbouring quad commands go out in one vertex upload.
+      // Neighbouring quad commands of one blend mode go out in one vertex upload.
       size_t j = i;
-      std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>> runs;
+      runs.clear();
       uint32_t base = c.first;
-      while (j < plan.commands.size() && plan.commands[j].kind == DrawCommand::Kind::Quads) {
+      while (j < plan.commands.size() && plan.commands[j].kind == DrawCommand::Kind::Quads &&
+             plan.commands[j].additive == c.additive) {
         runs.push_back({plan.commands[j].texture, {plan.commands[j].first - base, plan.commands[j].count}});
         ++j;
       }
       uint32_t end = plan.commands[j - 1].first + plan.commands[j - 1].count;
-      setBlend(true);
+      setBlend(true, c.additive);
       glDisable(GL_CULL_FACE);
-      DrawQuads(plan.vertices.data() + base, sizeof(WorldVertex), end - base, viewProjection, runs, false);
+      DrawQuads(plan.vertices.data() + base, sizeof(WorldVertex), end - base, view, viewProjection, runs,
+                false, c.additive, &lighting);
       programIsMesh = false;
       i = j;
       continue;
@@ -389,13 +605,23 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
       useMeshProgram();
       programIsMesh = true;
     }
-    setBlend(c.transparent);
-    glEnable(GL_CULL_FACE);
+    const Material* m = c.material ? c.material : Material::Default();
+    setBlend(c.transparent, c.transparent && m->Additive());
+    if (m->DoubleSided())
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     int indexCount = 0;
     GLuint vao = MeshVao(*c.mesh, indexCount);
     glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
     glUniform1i(p.textured, c.texture ? 1 : 0);
     glUniform1i(p.lit, c.lit && lighting.lit ? 1 : 0);
+    Uniform3(p.emission, m->Emission());
+    glUniform2f(p.textureScale, m->TextureScale().x, m->TextureScale().y);
+    glUniform1i(p.worldUv, m->WorldUv() ? 1 : 0);
+    glUniform1i(p.skinned, c.jointCount > 0 ? 1 : 0);
+    if (c.jointCount > 0)
+      glUniformMatrix4fv(p.joints, static_cast<GLsizei>(c.jointCount), GL_FALSE, plan.joints[c.firstJoint].m);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     SetInstanceAttributes(c.first);
@@ -405,25 +631,26 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
     ++i;
   }
   glBindVertexArray(0);
-  setBlend(false);
+  setBlend(false, false);
 }
 
 void GlDevice::DrawOverlay(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches,
                            int width, int height) {
   if (vertices.empty()) return;
+  target = framebuffer;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // Pixels with y down to clip space.
   Matrix4x4 ortho = Matrix4x4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1);
-  std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>> runs;
+  runs.clear();
   runs.reserve(batches.size());
   for (const auto& b : batches) runs.push_back({b.texture, {b.firstVertex, b.vertexCount}});
-  DrawQuads(vertices.data(), sizeof(Vertex2D), vertices.size(), ortho, runs, true);
+  DrawQuads(vertices.data(), sizeof(Vertex2D), vertices.size(), Matrix4x4::identity, ortho, runs, true, false,
+            nullptr);
   glDisable(GL_BLEND);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The OpenGL 3.3 core side of the renderer: shader programs, GPU copies of meshes and textures, and
-// the calls that execute a RenderPlan or the 2D overlay. Needs a current context; everything else in
-// engine/render works without one.
+// The OpenGL 3.3 core side of the renderer: shader programs, GPU copies of meshes and textures, render
+// targets, and the calls that execute a RenderPlan, the sun's shadow map, the sky or the 2D overlay.
+// Needs a current context; everything else in engine/render works without one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,10 +15,17 @@
 namespace engine {
 
 class Mesh;
+class RenderTexture;
 class Texture;
 struct RenderPlan;
 struct Vertex2D;
 struct Batch2D;
+
+struct PointLightData {
+  Vector3 position;
+  float range = 10;
+  Color color = Color::white;  // times intensity
+};
 
 struct SceneLighting {
   bool lit = false;
@@ -28,6 +35,19 @@ struct SceneLighting {
   int fogMode = 0;  // 0 none, 1 linear, 2 exponential
   Vector3 fogParams;
   Color fogColor;
+  int pointCount = 0;
+  PointLightData points[8];
+  bool shadows = false;
+  float shadowStrength = 0.8f;
+  Matrix4x4 shadowMatrix;  // world to shadow-map texture coordinates and depth (0..1)
+};
+
+struct SkySettings {
+  Color top{0.24f, 0.45f, 0.78f, 1};
+  Color horizon{0.70f, 0.78f, 0.86f, 1};
+  Color ground{0.36f, 0.34f, 0.31f, 1};
+  Vector3 toLight{0, 1, 0};
+  Color sunColor = Color::black;
 };
 
 class GlDevice {
@@ -42,8 +62,13 @@ class GlDevice {
 
   // Viewport and scissor in pixels from the lower left; clears colour and/or depth.
   void BeginView(const Rect& pixels, bool clearColor, const Color& color, bool clearDepth);
+  // Draws the sky over the current view, behind everything (no depth written).
+  void DrawSky(const SkySettings& sky, const Matrix4x4& inverseViewProjection, const Vector3& cameraPosition);
   void DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Matrix4x4& viewProjection,
                 const SceneLighting& lighting);
+  // Renders the opaque meshes of `plan` into the sun's depth map (`size` texels square); the lit pass
+  // then samples it when SceneLighting::shadows is set.
+  void DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewProjection, int size);
   void DrawOverlay(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches, int width,
                    int height);
   // RGBA rows top first. `front`: read the shown buffer instead of the one being drawn.
@@ -52,6 +77,9 @@ class GlDevice {
   // Draws go into this framebuffer object (0: the window's).
   void SetFramebuffer(unsigned value) { framebuffer = value; }
   unsigned Framebuffer() const { return framebuffer; }
+  // Following views draw into `target` (its own framebuffer, made or resized here); null returns to the
+  // framebuffer set above. False when the target cannot be made.
+  bool SetRenderTarget(RenderTexture* target);
   // Marks this device's GPU copies as the ones to delete (another device may have drawn since).
   void MakeLive();
 
@@ -60,21 +88,31 @@ class GlDevice {
 
  private:
   struct Program;
+  using QuadRuns = std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>>;
   unsigned MeshVao(const Mesh& mesh, int& indexCount);
   unsigned TextureId(const Texture* texture);
   void EnsureQuadIndices(size_t quads);
-  void DrawQuads(const void* vertices, size_t vertexSize, size_t count, const Matrix4x4& viewProjection,
-                 const std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>>& runs,
-                 bool is2D);
+  void UploadInstances(const RenderPlan& plan);
+  void DrawQuads(const void* vertices, size_t vertexSize, size_t count, const Matrix4x4& view,
+                 const Matrix4x4& viewProjection, const QuadRuns& runs, bool is2D, bool additive,
+                 const SceneLighting* fog);
 
   std::unique_ptr<Program> meshProgram;
   std::unique_ptr<Program> quadProgram;
+  std::unique_ptr<Program> shadowProgram;
+  std::unique_ptr<Program> skyProgram;
   unsigned instanceBuffer = 0;
   size_t instanceCapacity = 0;
   unsigned quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
   size_t quadBufferCapacity = 0, quadIndexCapacity = 0;
+  unsigned emptyVao = 0;
+  unsigned shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
   int drawCalls = 0;
   unsigned framebuffer = 0;
+  unsigned target = 0;  // framebuffer views draw into now
+  QuadRuns runs;        // scratch
+  std::vector<float> scratch;
   uint64_t generation;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 Light* Light::Main() {
   World* w = World::Current();
   for (Light* l : RenderRegistry::Lights())
-    if (w && l->gameObject().GetWorld() == w) return l;
+    if (w && l->type == LightType::Directional && l->gameObject().GetWorld() == w) return l;
   return nullptr;
 }
 

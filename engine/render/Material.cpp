@@ -7,6 +7,11 @@ std::shared_ptr<Material> Material::Clone() const {
   copy->texture = texture;
   copy->transparent = transparent;
   copy->renderQueue = renderQueue;
+  copy->emission = emission;
+  copy->textureScale = textureScale;
+  copy->worldUv = worldUv;
+  copy->doubleSided = doubleSided;
+  copy->additive = additive;
   copy->SetName(Name() + " (Instance)");
   return copy;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/Color.h"
+#include "engine/base/Vector2.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Asset.h"
 
@@ -33,6 +34,22 @@ class Material : public DataAsset {
   }
   void SetRenderQueue(int value) { renderQueue = value; }
 
+  // Light the surface gives off whatever lights it (lamps, muzzle glow); black for none.
+  const Color& Emission() const { return emission; }
+  void SetEmission(const Color& value) { emission = value; }
+  // Texture repeats: per UV unit, or with WorldUv per metre of world space (boxes of any size tile
+  // alike, projected along the face's main axis).
+  const Vector2& TextureScale() const { return textureScale; }
+  void SetTextureScale(const Vector2& value) { textureScale = value; }
+  bool WorldUv() const { return worldUv; }
+  void SetWorldUv(bool value) { worldUv = value; }
+  // Both sides drawn (foliage cards, fences, flags).
+  bool DoubleSided() const { return doubleSided; }
+  void SetDoubleSided(bool value) { doubleSided = value; }
+  // Particles, trails and lines drawn with it add their colour (flashes, sparks, tracers).
+  bool Additive() const { return additive; }
+  void SetAdditive(bool value) { additive = value; }
+
   // A copy of every setting, named "<name> (Instance)".
   std::shared_ptr<Material> Clone() const;
 
@@ -46,6 +63,11 @@ class Material : public DataAsset {
     v("lit", lit);
     v("transparent", transparent);
     v("renderQueue", renderQueue);
+    v("emission", emission);
+    v("textureScale", textureScale);
+    v("worldUv", worldUv);
+    v("doubleSided", doubleSided);
+    v("additive", additive);
   }
 
  private:
@@ -54,6 +76,11 @@ class Material : public DataAsset {
   bool lit = true;
   bool transparent = false;
   int renderQueue = 0;
+  Color emission = Color::black;
+  Vector2 textureScale = Vector2::one;
+  bool worldUv = false;
+  bool doubleSided = false;
+  bool additive = false;
 };
 
 }  // namespace engine

@@ -43,6 +43,10 @@ void Mesh::SetTangents(std::vector<Vector4> value) {
   tangents = std::move(value);
   Touch();
 }
+void Mesh::SetBoneWeights(std::vector<BoneWeight> value) {
+  boneWeights = std::move(value);
+  Touch();
+}
 void Mesh::SetColors(std::vector<Color> value) {
   colors = std::move(value);
   Touch();
@@ -84,6 +88,8 @@ void Mesh::Clear() {
   normals.clear();
   tangents.clear();
   colors.clear();
+  boneWeights.clear();
+  bindposes.clear();
   bounds = {};
   Touch();
 }

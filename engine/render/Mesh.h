@@ -8,6 +8,7 @@
 
 #include "engine/base/Bounds.h"
 #include "engine/base/Color.h"
+#include "engine/base/Matrix4x4.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/base/Vector4.h"
@@ -15,6 +16,12 @@
 #include "engine/scene/Asset.h"
 
 namespace engine {
+
+// Up to four bones move a vertex; weights sum to 1 (zero weights for unused slots).
+struct BoneWeight {
+  int boneIndex[4] = {0, 0, 0, 0};
+  float weight[4] = {1, 0, 0, 0};
+};
 
 enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 
@@ -47,6 +54,14 @@ class Mesh : public Asset {
   const std::vector<Color>& Colors() const { return colors; }
   void SetColors(std::vector<Color> value);
 
+  // Skinning: one BoneWeight a vertex, and per bone the matrix from mesh space to that bone's space at
+  // bind time (the inverse of the bone's bind pose).
+  const std::vector<BoneWeight>& BoneWeights() const { return boneWeights; }
+  void SetBoneWeights(std::vector<BoneWeight> value);
+  const std::vector<Matrix4x4>& Bindposes() const { return bindposes; }
+  void SetBindposes(std::vector<Matrix4x4> value) { bindposes = std::move(value); }
+  bool Skinned() const { return !boneWeights.empty() && boneWeights.size() == vertices.size(); }
+
   int VertexCount() const { return static_cast<int>(vertices.size()); }
   // Area-weighted face normals averaged per vertex (shared vertices come out smooth).
   void RecalculateNormals();
@@ -71,6 +86,8 @@ class Mesh : public Asset {
   std::vector<Vector3> normals;
   std::vector<Vector4> tangents;
   std::vector<Color> colors;
+  std::vector<BoneWeight> boneWeights;
+  std::vector<Matrix4x4> bindposes;
   Bounds bounds;
   uint64_t version = 1;
   mutable GpuSlot gpu;

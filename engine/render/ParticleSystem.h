@@ -13,6 +13,7 @@ namespace engine {
 
 class ParticleSystem : public Renderer {
  public:
+  ParticleSystem() { SetCastShadows(false); }
   struct Particle {
     Vector3 position;
     Vector3 velocity;

@@ -10,18 +10,20 @@ namespace engine {
 
 namespace {
 int TriangleCount(const Mesh& mesh) { return static_cast<int>(mesh.Triangles().size() / 3); }
+
+// What the device sets per command besides the per-instance colour: materials equal in these share
+// one instanced draw.
+auto SurfaceKey(const Material& m) {
+  const Color& e = m.Emission();
+  const Vector2& s = m.TextureScale();
+  return std::make_tuple(m.MainTexture(), m.Lit(), m.WorldUv(), m.DoubleSided(), e.r, e.g, e.b, s.x, s.y);
+}
 }  // namespace
 
 void RenderPlan::Build(const DrawList& list) {
   Clear();
-  std::vector<const MeshDraw*> opaque;
-  struct Transparent {
-    int queue;
-    float distance;
-    const MeshDraw* mesh;
-    const QuadDraw* quads;
-  };
-  std::vector<Transparent> blended;
+  opaque.clear();
+  blended.clear();
   for (const auto& d : list.meshes) {
     if (d.material->Transparent())
       blended.push_back({d.material->RenderQueue(), d.distance, &d, nullptr});
@@ -32,8 +34,7 @@ void RenderPlan::Build(const DrawList& list) {
     if (q.vertexCount > 0) blended.push_back({q.queue, q.distance, nullptr, &q});
 
   auto key = [](const MeshDraw* d) {
-    return std::make_tuple(d->material->RenderQueue(), d->mesh, d->material->MainTexture(),
-                           d->material->Lit());
+    return std::make_tuple(d->material->RenderQueue(), d->jointCount > 0, d->mesh, SurfaceKey(*d->material));
   };
   std::stable_sort(opaque.begin(), opaque.end(),
                    [&](const MeshDraw* a, const MeshDraw* b) { return key(a) < key(b); });
@@ -43,12 +44,27 @@ void RenderPlan::Build(const DrawList& list) {
 
   auto addMesh = [&](const MeshDraw& d) {
     const Material& m = *d.material;
-    bool joins = !commands.empty() && commands.back().kind == DrawCommand::Kind::Meshes &&
-                 commands.back().mesh == d.mesh && commands.back().texture == m.MainTexture() &&
-                 commands.back().lit == m.Lit() && commands.back().transparent == m.Transparent();
-    if (!joins)
-      commands.push_back({DrawCommand::Kind::Meshes, d.mesh, m.MainTexture(), m.Lit(), m.Transparent(),
-                          static_cast<uint32_t>(instances.size()), 0});
+    bool joins = d.jointCount == 0 && !commands.empty() &&
+                 commands.back().kind == DrawCommand::Kind::Meshes && commands.back().jointCount == 0 &&
+                 commands.back().mesh == d.mesh && commands.back().transparent == m.Transparent() &&
+                 SurfaceKey(*commands.back().material) == SurfaceKey(m);
+    if (!joins) {
+      DrawCommand c{DrawCommand::Kind::Meshes,
+                    d.mesh,
+                    m.MainTexture(),
+                    m.Lit(),
+                    m.Transparent(),
+                    static_cast<uint32_t>(instances.size()),
+                    0};
+      c.material = &m;
+      if (d.jointCount > 0) {
+        c.firstJoint = static_cast<uint32_t>(joints.size());
+        c.jointCount = d.jointCount;
+        joints.insert(joints.end(), list.joints.begin() + d.firstJoint,
+                      list.joints.begin() + d.firstJoint + d.jointCount);
+      }
+      commands.push_back(c);
+    }
     instances.push_back({d.model, m.GetColor()});
     ++commands.back().count;
     triangles += TriangleCount(*d.mesh);
@@ -61,10 +77,18 @@ void RenderPlan::Build(const DrawList& list) {
     }
     const QuadDraw& q = *t.quads;
     bool joins = !commands.empty() && commands.back().kind == DrawCommand::Kind::Quads &&
-                 commands.back().texture == q.texture;
-    if (!joins)
-      commands.push_back({DrawCommand::Kind::Quads, nullptr, q.texture, false, true,
-                          static_cast<uint32_t>(vertices.size()), 0});
+                 commands.back().texture == q.texture && commands.back().additive == q.additive;
+    if (!joins) {
+      DrawCommand c{DrawCommand::Kind::Quads,
+                    nullptr,
+                    q.texture,
+                    false,
+                    true,
+                    static_cast<uint32_t>(vertices.size()),
+                    0};
+      c.additive = q.additive;
+      commands.push_back(c);
+    }
     vertices.insert(vertices.end(), list.vertices.begin() + q.firstVertex,
                     list.vertices.begin() + q.firstVertex + q.vertexCount);
     commands.back().count += q.vertexCount;

@@ -27,13 +27,30 @@ struct DrawCommand {
   bool transparent = false;
   uint32_t first = 0;  // first instance (Meshes) or first vertex (Quads)
   uint32_t count = 0;  // instances or vertices
+  // Meshes: the surface settings shared by the group (the first instance's material).
+  const Material* material = nullptr;
+  // Skinned meshes (one instance): a range of RenderPlan::joints.
+  uint32_t firstJoint = 0;
+  uint32_t jointCount = 0;
+  bool additive = false;  // Quads
 };
 
 struct RenderPlan {
   std::vector<MeshInstance> instances;
   std::vector<WorldVertex> vertices;
   std::vector<DrawCommand> commands;
+  std::vector<Matrix4x4> joints;
   int triangles = 0;
+
+  // Sorting scratch, kept between frames so building allocates nothing once warm.
+  struct Transparent {
+    int queue;
+    float distance;
+    const MeshDraw* mesh;
+    const QuadDraw* quads;
+  };
+  std::vector<const MeshDraw*> opaque;
+  std::vector<Transparent> blended;
 
   // Sorts `list` into commands: opaque meshes grouped by mesh, texture and lighting (colours vary per
   // instance) and near to far inside a group, then transparent meshes and quads by render queue and far
@@ -43,6 +60,7 @@ struct RenderPlan {
     instances.clear();
     vertices.clear();
     commands.clear();
+    joints.clear();
     triangles = 0;
   }
 };

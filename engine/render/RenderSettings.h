@@ -32,6 +32,23 @@ float FogStartDistance();
 void SetFogStartDistance(float value);
 float FogEndDistance();
 void SetFogEndDistance(float value);
+// The sky cameras with Skybox clear flags draw: zenith, horizon and below-horizon colours.
+Color SkyTopColor();
+void SetSkyTopColor(const Color& value);
+Color SkyHorizonColor();
+void SetSkyHorizonColor(const Color& value);
+Color SkyGroundColor();
+void SetSkyGroundColor(const Color& value);
+// The sun's shadow map: on or off (a quality setting), metres in front of the camera it covers, how dark
+// shadowed surfaces get (0..1), texels along a side.
+bool Shadows();
+void SetShadows(bool value);
+float ShadowDistance();
+void SetShadowDistance(float value);
+float ShadowStrength();
+void SetShadowStrength(float value);
+int ShadowResolution();
+void SetShadowResolution(int value);
 void Reset();
 // The fog factor at a view depth: 1 = no fog, 0 = only fog (what the shaders compute).
 float FogVisibility(float depth);

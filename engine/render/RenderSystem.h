@@ -10,13 +10,16 @@
 #include "engine/base/Event.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderPlan.h"
+#include "engine/scene/Layers.h"
 
 namespace engine {
 
 class Backend;
 class Camera;
 class GlDevice;
+class Light;
 class OffscreenContext;
+struct SceneLighting;
 class World;
 
 // Where a render system draws: the backend's window, or an offscreen framebuffer of the screen's size
@@ -74,6 +77,11 @@ class RenderSystem {
 
  private:
   bool BindTarget();
+  void Collect(const Matrix4x4& viewProjection, LayerMask mask, const Vector3& position,
+               const Vector3& forward, const Vector3& right, const Vector3& up, bool shadowPass,
+               DrawList& out);
+  void PickPointLights(const Camera& camera, SceneLighting& lighting);
+  bool RenderShadowMap(const Camera& camera, const Light& sun, SceneLighting& lighting);
 
   World& world;
   Backend* backend = nullptr;
@@ -85,6 +93,9 @@ class RenderSystem {
   Subscription renderPhase;
   DrawList list;
   RenderPlan plan;
+  DrawList shadowList;
+  RenderPlan shadowPlan;
+  std::vector<Camera*> cameras;
   RenderStats stats;
   bool framePending = false;  // finished but not presented yet: read the back buffer
   RenderSystem* previous = nullptr;

@@ -6,12 +6,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistration.h"
 
 namespace engine {
@@ -22,6 +27,9 @@ std::unique_ptr<Asset> LoadTexture(const std::filesystem::path& file, AssetDatab
   auto texture = std::make_unique<Texture>();
   if (!texture->LoadFile(file, error)) return nullptr;
   texture->SetName(file.stem().string());
+  // Surface textures tile and are seen at a slant: mipmaps. UI images stay as drawn.
+  for (const auto& part : file.parent_path())
+    if (part == "Textures") texture->SetFilterMode(FilterMode::Trilinear);
   return texture;
 }
 
@@ -30,6 +38,11 @@ std::unique_ptr<Asset> LoadFont(const std::filesystem::path& file, AssetDatabase
   if (!font->LoadFromFile(file, error)) return nullptr;
   font->SetName(file.stem().string());
   return font;
+}
+
+std::unique_ptr<Asset> LoadModelAsset(const std::filesystem::path& file, AssetDatabase& db,
+                                      std::string& error) {
+  return LoadModel(file, db.Root(), error);
 }
 
 }  // namespace
@@ -44,9 +57,13 @@ void RegisterRenderTypes() {
   RegisterType<SpriteRenderer>("SpriteRenderer");
   RegisterType<Material>("Material");
   RegisterType<Sprite>("Sprite");
+  RegisterType<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  RegisterType<RenderEnvironment>("RenderEnvironment");
+  RegisterType<RenderTexture>("RenderTexture");
   for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"})
     AssetDatabase::RegisterLoader(ext, LoadTexture);
   AssetDatabase::RegisterLoader(".ttf", LoadFont);
+  for (const char* ext : {".glb", ".gltf"}) AssetDatabase::RegisterLoader(ext, LoadModelAsset);
 }
 
 }  // namespace engine

@@ -34,12 +34,18 @@ class Renderer : public Behaviour {
   void OnDisable() override;
   void OnCloned(const Component& source) override;
 
+  // Whether the sun's shadow map sees it.
+  bool CastShadows() const { return castShadows; }
+  void SetCastShadows(bool value) { castShadows = value; }
+
   template <class V>
   void Fields(V& v) {
     v("material", material);
+    v("castShadows", castShadows);
   }
 
  private:
+  bool castShadows = true;
   Material* material = nullptr;
   std::shared_ptr<Material> owned;
   bool ownedIsMine = false;  // false for a material shared with the object this one was cloned from

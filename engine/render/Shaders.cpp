@@ -4,35 +4,92 @@ namespace engine {
 
 const char* Shaders::Header(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+                "precision mediump sampler2DShadow;\n"
               : "#version 330 core\n";
 }
 
-// Lighting and fog are per vertex: meshes here are low-poly with flat faces, and the fragment stage is
-// what a phone's GPU (or a software rasteriser) pays for per pixel.
-const char* const Shaders::kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
+// Skinning and the model transform, shared by the lit and the shadow pass.
+#define VARDOSK_MESH_INPUTS                                                                  \
+  "layout(location = 0) in vec3 aPosition;\n"                                                \
+  "layout(location = 1) in vec3 aNormal;\n"                                                  \
+  "layout(location = 2) in vec2 aUv;\n"                                                      \
+  "layout(location = 3) in vec4 aColor;\n"                                                   \
+  "layout(location = 4) in vec4 iModel0;\n"                                                  \
+  "layout(location = 5) in vec4 iModel1;\n"                                                  \
+  "layout(location = 6) in vec4 iModel2;\n"                                                  \
+  "layout(location = 7) in vec4 iModel3;\n"                                                  \
+  "layout(location = 8) in vec4 iColor;\n"                                                   \
+  "layout(location = 9) in vec4 aJoints;\n"                                                  \
+  "layout(location = 10) in vec4 aWeights;\n"                                                \
+  "uniform int uSkinned;\n"                                                                  \
+  "uniform mat4 uJoints[48];\n"                                                              \
+  "mat4 Skin() {\n"                                                                          \
+  "  return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +\n" \
+  "         aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];\n"  \
+  "}\n"
 
+const char* const Shaders::kMeshVertex = VARDOSK_MESH_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uView;
-uniform int uLit;
-uniform vec3 uToLight;     // unit vector towards the light, world space
-uniform vec3 uLightColor;  // colour times intensity
-uniform vec3 uAmbient;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
-uniform vec3 uFogParams;   // start, end, density
+uniform mat4 uShadowMatrix;  // world to the shadow map's texture space (xy) and depth (z)
 
+out vec3 vWorld;
+out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vLight;
-out float vFog;
+out vec3 vShadow;
+out float vDepth;
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world;
+  if (uSkinned != 0) {
+    // Joints already reach world space.
+    mat4 skin = Skin();
+    world = skin * vec4(aPosition, 1.0);
+    vNormal = mat3(skin) * aNormal;
+  } else {
+    world = model * vec4(aPosition, 1.0);
+    // Inverse transpose keeps normals right under non-uniform scale.
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+  }
+  vWorld = world.xyz;
+  vUv = aUv;
+  vColor = aColor * iColor;
+  vShadow = (uShadowMatrix * world).xyz;
+  vDepth = -(uView * world).z;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const Shaders::kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vShadow;
+in float vDepth;
+
+uniform sampler2D uTexture;
+uniform int uTextured;      // 0: skip the fetch
+uniform vec2 uTextureScale;
+uniform int uWorldUv;       // project the texture from world space along the main axis of the normal
+uniform int uLit;
+uniform vec3 uToLight;      // unit vector towards the sun, world space
+uniform vec3 uLightColor;   // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uEmission;
+uniform int uPointCount;
+uniform vec4 uPointPosition[8];  // xyz position, w range
+uniform vec3 uPointColor[8];
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform int uFogMode;       // 0 none, 1 linear, 2 exponential
+uniform vec3 uFogParams;    // start, end, density
+uniform vec3 uFogColor;
+
+layout(location = 0) out vec4 fragColor;
 
 float FogVisibility(float depth) {
   if (uFogMode == 1) return clamp((uFogParams.y - depth) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
@@ -40,37 +97,87 @@ float FogVisibility(float depth) {
   return 1.0;
 }
 
+float SunShadow(float facing) {
+  if (uShadows == 0 || facing <= 0.0) return 1.0;
+  if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+  // Slope-scaled bias against acne; the linear compare filters 2×2 texels.
+  float bias = 0.0015 + 0.003 * (1.0 - facing);
+  float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
+  return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec2 uv = vUv;
+  if (uWorldUv != 0) {
+    vec3 a = abs(n);
+    uv = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
+  }
+  uv *= uTextureScale;
+  vec4 albedo = uTextured != 0 ? texture(uTexture, uv) * vColor : vColor;
+  vec3 color = albedo.rgb;
+  if (uLit != 0) {
+    float facing = dot(n, uToLight);
+    // A little more ambient from above than from below gives unlit sides some shape.
+    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(facing, 0.0) * SunShadow(facing);
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 d = uPointPosition[i].xyz - vWorld;
+      float range = uPointPosition[i].w;
+      float k = clamp(1.0 - dot(d, d) / (range * range), 0.0, 1.0);
+      light += uPointColor[i] * (k * k) * max(dot(n, normalize(d)), 0.0);
+    }
+    color *= light;
+  }
+  color += uEmission;
+  fragColor = vec4(mix(uFogColor, color, FogVisibility(vDepth)), albedo.a);
+}
+)";
+
+const char* const Shaders::kShadowVertex = VARDOSK_MESH_INPUTS R"(
+uniform mat4 uViewProjection;
+
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vLight = vec3(1.0);
-  if (uLit != 0) {
-    // Inverse transpose keeps normals right under non-uniform scale.
-    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vLight = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
-  }
-  vUv = aUv;
-  vColor = aColor * iColor;
-  vFog = FogVisibility(-(uView * world).z);
+  vec4 world = uSkinned != 0 ? Skin() * vec4(aPosition, 1.0) : model * vec4(aPosition, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const Shaders::kMeshFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in float vFog;
+const char* const Shaders::kShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
 
-uniform sampler2D uTexture;
-uniform int uTextured;  // 0: skip the fetch
-uniform vec3 uFogColor;
+const char* const Shaders::kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  // One triangle over the whole viewport.
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
 
+const char* const Shaders::kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uToLight;
+uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-  vec4 albedo = uTextured != 0 ? texture(uTexture, vUv) * vColor : vColor;
-  fragColor = vec4(mix(uFogColor, albedo.rgb * vLight, vFog), albedo.a);
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float up = dir.y;
+  vec3 sky = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(up, 0.6)) : mix(uSkyHorizon, uSkyGround, min(-up * 4.0, 1.0));
+  float sun = max(dot(dir, uToLight), 0.0);
+  sky += uSunColor * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.25);
+  fragColor = vec4(sky, 1.0);
 }
 )";
 
@@ -80,13 +187,16 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 
 uniform mat4 uViewProjection;
+uniform mat4 uView;
 
 out vec2 vUv;
 out vec4 vColor;
+out float vDepth;
 
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vDepth = -(uView * vec4(aPosition, 1.0)).z;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -94,16 +204,27 @@ void main() {
 const char* const Shaders::kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vDepth;
 
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+uniform int uAdditive;
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
   vec4 t = texture(uTexture, vUv);
   if (uAlphaOnly != 0) t = vec4(1.0, 1.0, 1.0, t.r);
-  fragColor = t * vColor;
+  vec4 c = t * vColor;
+  float fog = 1.0;
+  if (uFogMode == 1) fog = clamp((uFogParams.y - vDepth) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+  if (uFogMode == 2) fog = clamp(exp(-uFogParams.z * vDepth), 0.0, 1.0);
+  // Additive light fades out in fog; blended colour fades towards the fog colour.
+  c.rgb = uAdditive != 0 ? c.rgb * fog : mix(uFogColor, c.rgb, fog);
+  fragColor = c;
 }
 )";
 

@@ -9,6 +9,7 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() { SetCastShadows(false); }
   Sprite* GetSprite() const { return sprite; }
   void SetSprite(Sprite* value) { sprite = value; }
   const Color& GetColor() const { return color; }

@@ -60,7 +60,20 @@ class Texture : public Asset {
   // A 1×1 opaque white texture for the whole run.
   static Texture* White();
 
+  // Drawn into by a camera (RenderTexture): the GPU owns its pixels, Pixels32 stays empty.
+  bool IsRenderTarget() const { return renderTarget; }
+
+ protected:
+  // For render targets: a size without CPU pixels.
+  void SetTargetSize(int w, int h) {
+    width = w;
+    height = h;
+    renderTarget = true;
+    Apply();
+  }
+
  private:
+  bool renderTarget = false;
   int width = 0;
   int height = 0;
   TextureFormat format = TextureFormat::RGBA32;

@@ -13,6 +13,7 @@ namespace engine {
 
 class TrailRenderer : public Renderer {
  public:
+  TrailRenderer() { SetCastShadows(false); }
   float Time() const { return time; }
   void SetTime(float value) { time = Mathf::Max(value, 0.0f); }
   float StartWidth() const { return startWidth; }

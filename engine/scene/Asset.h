@@ -3,6 +3,7 @@
 // to one is safe for the life of the world.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Object.h"
 
@@ -15,6 +16,10 @@ class Asset : public Object {
   // Path under the assets folder without extension ("Resources/Configs/OVAds").
   const std::string& AssetPath() const { return assetPath; }
   void SetAssetPath(std::string value) { assetPath = std::move(value); }
+  // Called once after a data file's fields were loaded (".asset" files of any asset type).
+  virtual void OnLoaded() {}
+  // A named part of this asset ("Soldier#Walk": the clip Walk of the model Soldier); null by default.
+  virtual Asset* SubAsset(std::string_view /*name*/) { return nullptr; }
 
  private:
   std::string assetPath;
@@ -22,11 +27,7 @@ class Asset : public Object {
 
 // A typed record of tunables (".asset" JSON files). Subclasses list their fields with Fields().
 // May carry run-time state; reset it where the game says so.
-class DataAsset : public Asset {
- public:
-  // Called once after the fields were loaded.
-  virtual void OnLoaded() {}
-};
+class DataAsset : public Asset {};
 
 // Text or bytes (".txt", ".csv", ".json", ".bytes").
 class TextAsset : public Asset {

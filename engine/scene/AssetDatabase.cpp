@@ -75,13 +75,14 @@ std::unique_ptr<Asset> LoadDataAsset(const fs::path& file, AssetDatabase& db, st
     return nullptr;
   }
   std::unique_ptr<Object> made = info->create();
-  auto* asset = dynamic_cast<DataAsset*>(made.get());
+  // Any asset type with fields loads from data (render textures too, which are textures first).
+  auto* asset = dynamic_cast<Asset*>(made.get());
   if (!asset) {
     error = file.string() + ": '" + type + "' is not a data asset type";
     return nullptr;
   }
   made.release();
-  std::unique_ptr<DataAsset> owned(asset);
+  std::unique_ptr<Asset> owned(asset);
   LoadContext ctx(&db, file.string());
   ctx.layers = &db.GetWorld().Layers();
   ctx.component = type;
@@ -171,7 +172,11 @@ void AssetDatabase::Rescan() {
   }
 }
 
-bool AssetDatabase::Exists(std::string_view name) const { return byName.count(std::string(name)) > 0; }
+bool AssetDatabase::Exists(std::string_view name) const {
+  // "Models/Soldier#Walk" exists when its container does; the part is looked up on load.
+  size_t hash = name.find('#');
+  return byName.count(std::string(name.substr(0, hash))) > 0;
+}
 
 std::vector<std::string> AssetDatabase::Names(std::string_view prefix) const {
   std::vector<std::string> out;
@@ -221,6 +226,19 @@ Asset* AssetDatabase::LoadFile(const fs::path& file, std::string& error) {
 }
 
 Asset* AssetDatabase::LoadAny(std::string_view name, const std::function<bool(Asset&)>& accept) {
+  if (size_t hash = name.find('#'); hash != std::string_view::npos) {
+    // A part of a container asset: a model's clip, mesh or material.
+    std::string part(name.substr(hash + 1));
+    Asset* found = nullptr;
+    LoadAny(name.substr(0, hash), [&](Asset& container) {
+      Asset* sub = container.SubAsset(part);
+      if (sub && accept(*sub)) found = sub;
+      return true;
+    });
+    if (!found && reportedMisses.insert(std::string(name)).second)
+      Log::Warning("No asset '{}' of the requested kind", name);
+    return found;
+  }
   std::string key(name);
   auto it = byName.find(key);
   if (it != byName.end()) {

@@ -39,7 +39,8 @@ class AssetDatabase {
   static void RegisterLoader(const std::string& extension, Loader loader);
 
   // The asset named `name` that is a T (for GameObject: a prefab's root; for a component: that
-  // component on a prefab's root). Null, logged once, when there is none.
+  // component on a prefab's root). Null, logged once, when there is none. "Container#Part" names a
+  // part of a container asset (Asset::SubAsset: "Models/Soldier#Walk").
   template <class T>
   T* Load(std::string_view name);
   Asset* LoadAny(std::string_view name, const std::function<bool(Asset&)>& accept);

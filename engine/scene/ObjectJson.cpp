@@ -295,8 +295,10 @@ bool ReadLayerMask(const json& j, LayerMask& out, LoadContext& ctx, const std::s
 }
 
 GameObject* PrefabRootOf(AssetDatabase& db, const std::string& name, std::string& error) {
+  // "prefab" values may be written as asset references too ("@Models/Crate").
+  std::string key = !name.empty() && name[0] == '@' ? name.substr(1) : name;
   Asset* a = AssetNamed(
-      db, name, [](Asset& x) { return dynamic_cast<Prefab*>(&x) != nullptr; }, error);
+      db, key, [](Asset& x) { return dynamic_cast<Prefab*>(&x) != nullptr; }, error);
   return a ? &static_cast<Prefab*>(a)->Root() : nullptr;
 }
 
