@@ -101,6 +101,12 @@ def barrier(s, group, name, x, z, yaw, material="Concrete", length=2.4):
     s.cover_around(name, (x, 0, z), size, yaw)
 
 
+def ladder(s, name, x, z, yaw=0):
+    # The 3 m ladder; its back (+z before the turn) against the face it climbs.
+    s.add("Ladders", {"prefab": "Resources/Gameplay/Player/Ladder", "name": name,
+                      "position": [r(x), 0, r(z)], "rotation": [0, r(yaw), 0]})
+
+
 def markers(s, player_spots, spawn_points):
     for i, p in enumerate(player_spots):
         s.add("Spots", {"name": f"PlayerSpot{i}", "position": [r(p[0]), 0, r(p[1])], "rotation": [0, r(p[2]), 0],
@@ -160,6 +166,7 @@ def harbor():
     for i, (x, z, yaw) in enumerate([(-10, -12, 0), (12, -10, 90), (-26, 6, 0), (26, 18, 0), (8, 4, 0),
                                       (-16, 30, 90)]):
         barrier(s, "Barriers", f"Barrier{i}", x, z, yaw)
+    ladder(s, "ContainerLadder", 4, -17.25)  # onto the single container at (4, -16)
     crane(s, "CraneWest", -26, 32, "CraneYellow")
     crane(s, "CraneEast", 26, 32, "CraneYellow")
     for i, (x, z) in enumerate([(-8, -26), (8, -24), (-20, -8), (22, -6), (0, 8), (-4, 20), (14, 22), (-28, 24)]):
@@ -183,7 +190,8 @@ def refinery():
         s.box("Pipes", f"PipeRack{i}", (x, 1.0, z), (length, 2.0, 1.0), "Rust", rot=(0, yaw, 0))
         s.box("Pipes", f"PipeHigh{i}", (x, 4.2, z), (length, 0.6, 0.6), "Metal", rot=(0, yaw, 0), collider=False)
     # Catwalk deck over the central rack, reached by the ladder.
-    s.box("Catwalks", "CatwalkDeck", (0, 3.4, 6), (14, 0.2, 2.4), "Metal")
+    s.box("Catwalks", "CatwalkDeck", (0, 2.8, 6), (14, 0.2, 2.4), "Metal")
+    ladder(s, "CatwalkLadder", 5, 4.75)
     for i, (x, z) in enumerate([(-14, -24), (16, -26), (-2, -8), (20, 8), (-18, 8), (6, 30)]):
         crate(s, "Crates", f"Crate{i}", x, z)
     for i, (x, z) in enumerate([(-10, -28), (10, -30), (-22, -20), (26, -18)]):
@@ -208,13 +216,17 @@ def outpost():
     for i, (x, z, yaw) in enumerate([(-26, -30, 0), (26, -28, 0), (-28, 28, 90), (12, 30, 0)]):
         s.box("Huts", f"Hut{i}", (x, 1.5, z), (6.0, 3.0, 4.0), "Plank", rot=(0, yaw, 0))
         s.box("Huts", f"Hut{i}_Roof", (x, 3.15, z), (6.6, 0.3, 4.6), "Wood", rot=(0, yaw, 0), collider=False)
-    # The watchtower: four legs and a platform 5 m up, reached by the ladder.
+    # The watchtower: four legs and a platform under the ladder's top, open on the ladder's side, and
+    # a roof on posts.
     tx, tz = 0, 10
     for i, (dx, dz) in enumerate([(-1.5, -1.5), (1.5, -1.5), (-1.5, 1.5), (1.5, 1.5)]):
-        s.box("Watchtower", f"TowerLeg{i}", (tx + dx, 2.5, tz + dz), (0.3, 5.0, 0.3), "Wood")
-    s.box("Watchtower", "TowerPlatform", (tx, 5.1, tz), (3.6, 0.2, 3.6), "Plank")
-    for i, (dx, dz, sx, sz) in enumerate([(0, 1.75, 3.6, 0.1), (0, -1.75, 3.6, 0.1), (1.75, 0, 0.1, 3.6)]):
-        s.box("Watchtower", f"TowerRail{i}", (tx + dx, 5.7, tz + dz), (sx, 1.0, sz), "Wood")
+        s.box("Watchtower", f"TowerLeg{i}", (tx + dx, 1.4, tz + dz), (0.3, 2.8, 0.3), "Wood")
+        s.box("Watchtower", f"TowerPost{i}", (tx + dx, 4.0, tz + dz), (0.15, 2.2, 0.15), "Wood")
+    s.box("Watchtower", "TowerPlatform", (tx, 2.8, tz), (3.6, 0.2, 3.6), "Plank")
+    s.box("Watchtower", "TowerRoof", (tx, 5.15, tz), (4.2, 0.2, 4.2), "Wood", collider=False)
+    for i, (dx, dz, sx, sz) in enumerate([(0, 1.75, 3.6, 0.1), (1.75, 0, 0.1, 3.6), (-1.75, 0, 0.1, 3.6)]):
+        s.box("Watchtower", f"TowerRail{i}", (tx + dx, 3.4, tz + dz), (sx, 1.0, sz), "Wood")
+    ladder(s, "TowerLadder", tx, tz - 1.85)
     for i, (x, z) in enumerate([(-8, -24), (10, -26), (-30, -6), (30, -8), (-2, 28)]):
         crate(s, "Crates", f"Crate{i}", x, z)
     sun(s, (55, -60, 0), 1.2, "#FFF4E0")

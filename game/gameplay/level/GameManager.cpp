@@ -113,13 +113,14 @@ void GameManager::StartLevel() {
   OnEnemyDie(0, totalEnemiesCount);
 }
 
-void GameManager::ChoosePack() {
-  const EnemySpawnPack* chosen = nullptr;
+const EnemySpawnPack* GameManager::MatchingPack(const std::vector<EnemySpawnPack>& packs, int level) {
   for (const EnemySpawnPack& pack : packs)
-    if (pack.Matches(_currentLevel)) {
-      chosen = &pack;
-      break;
-    }
+    if (pack.Matches(level)) return &pack;
+  return nullptr;
+}
+
+void GameManager::ChoosePack() {
+  const EnemySpawnPack* chosen = MatchingPack(packs, _currentLevel);
   if (!chosen || chosen->_spawnPacks.empty())
     chosen = &packs[static_cast<size_t>(random.RangeInt(0, static_cast<int>(packs.size())))];
   _enemyPackToInstantiate.clear();

@@ -86,6 +86,16 @@ class GameManager : public engine::Behaviour {
   Ferrox::Runtime::FPController* PlayerController() const;
   Ferrox::Runtime::IInventory* PlayerInventory() const;
 
+  // Scene data, as the level designer set it.
+  const std::vector<EnemySpawnPack>& EnemySpawnPacks() const { return _enemySpawnPacks; }
+  const EnemySpawnPackList* PackList() const { return _packList; }
+  const std::vector<engine::Ref<engine::Transform>>& PlayerSpotsList() const { return _playerSpots; }
+  const std::vector<engine::Ref<engine::Transform>>& SpawnPoints() const { return _enemiesSpwanPosition; }
+  engine::LayerMask CheckLayerMask() const { return _checkLayerMask; }
+  float CheckRadius() const { return _checkRadiu; }
+  // The first pack, in list order, whose range holds `level`; null when none does.
+  static const EnemySpawnPack* MatchingPack(const std::vector<EnemySpawnPack>& packs, int level);
+
   // The region's asset name ("Harbor"); empty for none.
   static std::string RegionName(const RegionData* region);
 
