@@ -1,9 +1,14 @@
 #pragma once
-// Simple particles: emitted from the object's position into a cone around its forward axis, moved by
-// their speed and gravity in world space, drawn as camera-facing billboards tinted by their colour.
-// Simulated in Update with the scaled delta time, so it runs headless as well.
+// Particles: emitted from the object's position (or a sphere around it) into a cone around its forward
+// axis, moved by their speed, gravity and drag in world space, drawn as camera-facing billboards (or
+// streaks along their velocity) tinted by their colour; colour and size can change over their life.
+// Alpha-blended or additive; bursts at set times of the cycle. Simulated in Update with the scaled delta
+// time, so it runs headless as well. Presets give the game's effects their look.
+#include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Gradient.h"
 #include "engine/base/Color.h"
 #include "engine/base/Random.h"
 #include "engine/base/Vector3.h"
@@ -11,9 +16,37 @@
 
 namespace engine {
 
+// Looks for the effects the weapons and the level use; None keeps the fields as set.
+enum class ParticlePreset { None, MuzzleFlash, Smoke, Sparks, Dust, Blood, Explosion };
+// What a finished system (not looping, last particle gone) does with its object.
+enum class ParticleStopAction { None, Disable, Destroy };
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<ParticlePreset> {
+  static constexpr std::string_view names[] = {"None", "MuzzleFlash", "Smoke",    "Sparks",
+                                               "Dust", "Blood",       "Explosion"};
+};
+template <>
+struct EnumNames<ParticleStopAction> {
+  static constexpr std::string_view names[] = {"None", "Disable", "Destroy"};
+};
+
+struct ParticleBurst {
+  float time = 0;  // seconds into the cycle
+  int count = 10;
+  template <class V>
+  void Fields(V& v) {
+    v("time", time);
+    v("count", count);
+  }
+};
+
 class ParticleSystem : public Renderer {
  public:
   ParticleSystem() { SetCastShadows(false); }
+
   struct Particle {
     Vector3 position;
     Vector3 velocity;
@@ -21,6 +54,7 @@ class ParticleSystem : public Renderer {
     float size = 1;
     float age = 0;
     float lifetime = 1;
+    float rotation = 0;  // radians, of the billboard about the view axis
   };
 
   // Starts (or restarts after Stop) emitting from the beginning of a cycle; its burst comes with the next
@@ -72,6 +106,42 @@ class ParticleSystem : public Renderer {
   void SetMaxParticles(int value) { maxParticles = value < 0 ? 0 : value; }
   void SetSeed(int seed) { random.Reseed(seed); }
 
+  // Ranges: when the max is above the start value, each particle picks uniformly between them.
+  float StartSpeedMax() const { return startSpeedMax; }
+  void SetStartSpeedMax(float value) { startSpeedMax = value; }
+  float StartSizeMax() const { return startSizeMax; }
+  void SetStartSizeMax(float value) { startSizeMax = value; }
+  float StartLifetimeMax() const { return startLifetimeMax; }
+  void SetStartLifetimeMax(float value) { startLifetimeMax = value; }
+  bool RandomRotation() const { return randomRotation; }
+  void SetRandomRotation(bool value) { randomRotation = value; }
+  // Multiplies the start colour over the life (0..1); no keys: white.
+  Gradient& ColorOverLifetime() { return colorOverLifetime; }
+  // Multiplies the start size over the life (0..1); no keys: 1.
+  AnimationCurve& SizeOverLifetime() { return sizeOverLifetime; }
+  std::vector<ParticleBurst>& Bursts() { return bursts; }
+  // Share of the velocity lost per second (air resistance on smoke and debris).
+  float Drag() const { return drag; }
+  void SetDrag(float value) { drag = Mathf::Max(value, 0.0f); }
+  // Particles start anywhere inside a sphere of this radius (0: at the object).
+  float ShapeRadius() const { return shapeRadius; }
+  void SetShapeRadius(float value) { shapeRadius = Mathf::Max(value, 0.0f); }
+  bool Additive() const { return additive; }
+  void SetAdditive(bool value) { additive = value; }
+  // Above 0, particles are drawn as streaks this many seconds of their velocity long (sparks).
+  float Stretch() const { return stretch; }
+  void SetStretch(float value) { stretch = Mathf::Max(value, 0.0f); }
+  ParticleStopAction StopAction() const { return stopAction; }
+  void SetStopAction(ParticleStopAction value) { stopAction = value; }
+  ParticlePreset Preset() const { return preset; }
+  // Sets the look fields of the effect (emission, speeds, sizes, colours, lifetimes, blending); the
+  // looping, play-on-awake and stop-action fields stay as they are.
+  void ApplyPreset(ParticlePreset value);
+
+  // Colour and size of a particle as drawn now (its life's curves applied).
+  Color ColorOf(const Particle& p) const;
+  float SizeOf(const Particle& p) const;
+
   void Awake() override;
   void Update() override;
   Bounds WorldBounds() const override;
@@ -92,10 +162,27 @@ class ParticleSystem : public Renderer {
     v("gravityModifier", gravityModifier);
     v("coneAngle", coneAngle);
     v("maxParticles", maxParticles);
+    v("startSpeedMax", startSpeedMax);
+    v("startSizeMax", startSizeMax);
+    v("startLifetimeMax", startLifetimeMax);
+    v("randomRotation", randomRotation);
+    v("colorOverLifetime", colorOverLifetime);
+    v("sizeOverLifetime", sizeOverLifetime);
+    v("bursts", bursts);
+    v("drag", drag);
+    v("shapeRadius", shapeRadius);
+    v("additive", additive);
+    v("stretch", stretch);
+    v("stopAction", stopAction);
+    v("preset", preset);
   }
 
  private:
   void EmitOne();
+  void EmitBursts(float from, float to);
+  void Finished();
+  void ApplyPresetUnderFields();
+  bool SubtreeAlive() const;
 
   float duration = 5;
   bool looping = true;
@@ -109,6 +196,22 @@ class ParticleSystem : public Renderer {
   float gravityModifier = 0;
   float coneAngle = 25;
   int maxParticles = 1000;
+  float startSpeedMax = 0;
+  float startSizeMax = 0;
+  float startLifetimeMax = 0;
+  bool randomRotation = false;
+  Gradient colorOverLifetime;
+  AnimationCurve sizeOverLifetime;
+  std::vector<ParticleBurst> bursts;
+  float drag = 0;
+  float shapeRadius = 0;
+  bool additive = false;
+  float stretch = 0;
+  ParticleStopAction stopAction = ParticleStopAction::None;
+  ParticlePreset preset = ParticlePreset::None;
+  bool smokeTexture = false;
+  bool stopPending = false;  // finished, waiting for the systems below it  // presets of soft puffs draw the
+                             // smoke texture when the material has none
 
   std::vector<Particle> particles;
   Random random{12345};

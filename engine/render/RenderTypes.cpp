@@ -1,8 +1,11 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Decals.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
+#include "engine/render/LightFlash.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,6 +63,9 @@ void RegisterRenderTypes() {
   RegisterType<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   RegisterType<RenderEnvironment>("RenderEnvironment");
   RegisterType<RenderTexture>("RenderTexture");
+  RegisterType<LineRenderer>("LineRenderer");
+  RegisterType<Decals>("Decals");
+  RegisterType<LightFlash>("LightFlash");
   for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"})
     AssetDatabase::RegisterLoader(ext, LoadTexture);
   AssetDatabase::RegisterLoader(".ttf", LoadFont);

@@ -32,7 +32,7 @@ void TrailRenderer::Collect(DrawList& list) const {
   const Texture* texture = material->MainTexture() ? material->MainTexture() : Texture::White();
   int queue = material->RenderQueue() < Material::kTransparentQueue ? Material::kTransparentQueue
                                                                     : material->RenderQueue();
-  size_t run = list.BeginQuads(texture, queue, WorldBounds().center);
+  size_t run = list.BeginQuads(texture, queue, WorldBounds().center, material->Additive());
   // Each point gets a side vector across the ribbon, perpendicular to the trail and to the view ray.
   auto side = [&](size_t i) {
     Vector3 along = i + 1 < points.size() ? points[i + 1].position - points[i].position
