@@ -1,7 +1,8 @@
 #pragma once
 // A weapon of the catalogue: an item that can be owned and bought, with its identity, base parameters
-// and mods. The effective parameters (mods, then owned talents) are built on first use and kept until a
-// talent level changes.
+// and mods. The effective parameters (mods, then owned talents) are built on first use and rebuilt
+// whenever a talent's level or multiplier differs from the ones they were built with (a save loaded
+// during the run sets levels without an event).
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,7 @@ class WeaponData : public OVFramework::Framework::Data::ItemData,
  public:
   Ferrox::Runtime::WeaponID* Weapon() const { return _weapon; }
   const ::Params& Params() const { return _params; }
-  // The effective set; valid until ResetParamMod.
+  // The effective set for the talents as they are now.
   ::Params& ParamsMod();
   void ResetParamMod() { _paramsMod.reset(); }
   const std::vector<ModItem>& ModItems() const { return _modItems; }
@@ -86,5 +87,6 @@ class WeaponData : public OVFramework::Framework::Data::ItemData,
   engine::Ref<engine::GameObject> _preview;  // templates
   engine::Ref<engine::GameObject> _previewAdditional;
   std::optional<::Params> _paramsMod;
+  std::size_t _paramsModTalents = 0;  // the talents' state _paramsMod was built with
   engine::Event<> buyApplyChanged;
 };

@@ -8,12 +8,14 @@
 #include "game/gameplay/weapons/ExplosionProperties.h"
 #include "game/gameplay/weapons/PhysicsBullet.h"
 #include "game/gameplay/weapons/PoolDestroyer.h"
+#include "game/gameplay/weapons/PoolManager.h"
 #include "game/gameplay/weapons/RPGAnimationEvent.h"
 #include "game/gameplay/weapons/RayBullet.h"
 #include "game/gameplay/weapons/Shell.h"
 #include "game/gameplay/weapons/SimpleInventoryMobile.h"
 #include "game/gameplay/weapons/SpreadProperties.h"
 #include "game/gameplay/weapons/WeaponAnimationSystem.h"
+#include "game/gameplay/weapons/WeaponMeleeSystem.h"
 #include "game/gameplay/weapons/WeaponReloadSystem.h"
 #include "game/gameplay/weapons/WeaponShootingBullet.h"
 #include "game/gameplay/weapons/WeaponShootingSystem.h"
@@ -41,6 +43,8 @@ void RegisterWeaponTypes() {
     RegisterType<DecalRecycler>("DecalRecycler");
     RegisterType<UI::Crosshair>("Crosshair");
     RegisterType<PoolDestroyer>("PoolDestroyer");
+    RegisterType<PoolManager>("PoolManager");
+    RegisterType<WeaponMeleeSystem>("WeaponMeleeSystem");
     return true;
   }();
   (void)done;

@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "ModelTestSupport.h"
+#include "game/core/SaveArray.h"
 #include "game/model/TalentKinds.h"
 
 namespace modeltest {
@@ -46,13 +47,29 @@ TEST(Weapons, EffectiveSetIsACopyWithModsAndOwnedTalentsUntilReset) {
   auto* talent = run.Load<TalentData>("Talents/MorePower");
   for (int i = 0; i < 5; ++i) talent->Upgrade();
   EXPECT_FLOAT_EQ(talent->Multiplier(), 0.25f);
-  EXPECT_EQ(p9->ParamsMod().Damage(), p9->Params().Damage());  // still the cached set
+  EXPECT_EQ(p9->ParamsMod().Damage(), 18) << "a talent change rebuilds the set without a reset";
   p9->ResetParamMod();
   EXPECT_EQ(p9->ParamsMod().Damage(), 18);
 
   // Mods first (ceiling), then talents (nearest): Falcon .45 26 -> ceil(28.6) = 29 -> 36.25 -> 36.
   auto* falcon = run.Load<WeaponData>("Weapons/Falcon45");
   EXPECT_EQ(falcon->ParamsMod().Damage(), 36);
+}
+
+TEST(Weapons, TalentLevelsLoadedDuringTheRunReachTheEffectiveSet) {
+  ModelWorld run;
+  auto* p9 = run.Load<WeaponData>("Weapons/P9");
+  EXPECT_EQ(p9->ParamsMod().Damage(), 14);
+  // A save read after start: levels are stored without an event, so no one resets the set.
+  SaveDocument doc;
+  auto levels = std::make_unique<OVFramework::Core::SaveArray>();
+  auto power = std::make_unique<SaveObject>();  // MorePower is the first talent
+  power->Set("CurrentLevel", 5);
+  levels->Add(std::move(power));
+  SaveObject root;
+  root.Set("AllTalents", std::move(levels));
+  run.Manager<TalenetManager>()->Load(&root, doc);
+  EXPECT_EQ(p9->ParamsMod().Damage(), 18);
 }
 
 TEST(Weapons, OwnershipTrialAndTry) {
