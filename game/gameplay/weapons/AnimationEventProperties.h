@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Asset.h"
+#include "game/gameplay/player/ShakeCamera.h"
 
 namespace Ferrox::Runtime {
 
@@ -15,17 +16,21 @@ class AnimationEventProperty {
   class EventProperty {
    public:
     EventProperty() = default;
-    EventProperty(float animationTime, engine::AudioClip* soundEffect)
-        : animationTime(animationTime), soundEffect(soundEffect) {}
+    EventProperty(float animationTime, engine::AudioClip* soundEffect,
+                  const ShakeCamera::ShakeProperties& shakeProperties = {ShakeTarget::None})
+        : animationTime(animationTime), soundEffect(soundEffect), shakeProperties(shakeProperties) {}
     static const EventProperty Empty;
 
     float GetAnimationTime() const { return animationTime; }
     void SetAnimationTime(float value) { animationTime = value; }
     engine::AudioClip* GetSoundEffect() const { return soundEffect; }
     void SetSoundEffect(engine::AudioClip* value) { soundEffect = value; }
+    const ShakeCamera::ShakeProperties& GetShakeProperties() const { return shakeProperties; }
+    void SetShakeProperties(const ShakeCamera::ShakeProperties& value) { shakeProperties = value; }
 
     bool operator==(const EventProperty& o) const {
-      return animationTime == o.animationTime && soundEffect == o.soundEffect;
+      return animationTime == o.animationTime && soundEffect == o.soundEffect &&
+             shakeProperties == o.shakeProperties;
     }
     std::size_t GetHashCode() const;
 
@@ -33,11 +38,13 @@ class AnimationEventProperty {
     void Fields(V& v) {
       v("animationTime", animationTime);
       v("soundEffect", soundEffect);
+      v("shakeProperties", shakeProperties);
     }
 
    private:
     float animationTime = -1;  // s from the clip's start
     engine::AudioClip* soundEffect = nullptr;
+    ShakeCamera::ShakeProperties shakeProperties{ShakeTarget::None};
   };
 
   AnimationEventProperty() = default;

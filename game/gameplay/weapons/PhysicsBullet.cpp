@@ -10,6 +10,7 @@
 #include "game/gameplay/player/IHealth.h"
 #include "game/gameplay/weapons/DecalHelper.h"
 #include "game/gameplay/weapons/HitZoneLink.h"
+#include "game/gameplay/weapons/WeaponShake.h"
 
 namespace Ferrox::Runtime {
 
@@ -124,6 +125,7 @@ void PhysicsBullet::Hit(engine::Collider* collider, const engine::Vector3& point
   float explosionLength = 0, effectLength = 0;
   if (bulletType == BulletType::Rocket) {
     Explosion();
+    WeaponShake::Add(explosionShake);
     if (explosionSound) {
       AudioSourceExtension::PlayClipAtPointEx(audioSource.get(), explosionSound, transform().Position());
       explosionLength = explosionSound->Length();

@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Ref.h"
+#include "game/gameplay/player/ShakeCamera.h"
 #include "game/gameplay/weapons/IBullet.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ class PhysicsBullet : public engine::Behaviour, public IBullet, public engine::I
     v("explosionSound", explosionSound);
     v("explosionRadius", explosionRadius);
     v("explosionPower", explosionPower);
+    v("explosionShake", explosionShake);
     v("explosionLayer", explosionLayer);
     v("decalProperties", decalProperties);
     v("ignoreTags", ignoreTags);
@@ -100,6 +102,7 @@ class PhysicsBullet : public engine::Behaviour, public IBullet, public engine::I
   engine::AudioClip* explosionSound = nullptr;
   float explosionRadius = 0;  // m
   float explosionPower = 0;
+  ShakeCamera::ShakeProperties explosionShake{ShakeTarget::None};
   engine::LayerMask explosionLayer = engine::LayerMask::Everything();
   DecalProperties* decalProperties = nullptr;
   std::vector<std::string> ignoreTags;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "game/gameplay/weapons/ExplosionProperties.h"
+#include "game/gameplay/weapons/WeaponShake.h"
 
 namespace Ferrox::Runtime {
 
@@ -13,6 +14,7 @@ void SpreadProperties::ApplySpread(WeaponActionState state) {
   for (const auto& row : properties) {
     if (!row.CompareState(state)) continue;
     if (point) point->SetLocalRotation(GetSpreadRotation(row.GetMinBulletSpread(), row.GetMaxBulletSpread()));
+    WeaponShake::Add(row.GetShakeProperties());
   }
 }
 

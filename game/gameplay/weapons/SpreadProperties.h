@@ -9,6 +9,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "game/gameplay/player/ShakeCamera.h"
 #include "game/gameplay/weapons/IWeaponAnimator.h"
 
 namespace Ferrox::Runtime {
@@ -16,8 +17,12 @@ namespace Ferrox::Runtime {
 class SpreadProperty {
  public:
   SpreadProperty() = default;
-  SpreadProperty(WeaponActionState actionState, float minBulletSpread, float maxBulletSpread)
-      : actionState(actionState), minBulletSpread(minBulletSpread), maxBulletSpread(maxBulletSpread) {}
+  SpreadProperty(WeaponActionState actionState, float minBulletSpread, float maxBulletSpread,
+                 const ShakeCamera::ShakeProperties& shakeProperties = {ShakeTarget::None})
+      : actionState(actionState),
+        minBulletSpread(minBulletSpread),
+        maxBulletSpread(maxBulletSpread),
+        shakeProperties(shakeProperties) {}
   static const SpreadProperty Empty;
 
   bool CompareState(WeaponActionState state) const { return state == actionState; }
@@ -27,21 +32,31 @@ class SpreadProperty {
   void SetMinBulletSpread(float value) { minBulletSpread = value; }
   float GetMaxBulletSpread() const { return maxBulletSpread; }
   void SetMaxBulletSpread(float value) { maxBulletSpread = value; }
+  const ShakeCamera::ShakeProperties& GetShakeProperties() const { return shakeProperties; }
+  void SetShakeProperties(const ShakeCamera::ShakeProperties& value) { shakeProperties = value; }
 
-  bool operator==(const SpreadProperty& o) const { return actionState == o.actionState; }
-  std::size_t GetHashCode() const { return std::hash<int>{}(static_cast<int>(actionState)); }
+  // The state and the shake's target; the hash covers just those, so it agrees with equality.
+  bool operator==(const SpreadProperty& o) const {
+    return actionState == o.actionState && shakeProperties.target == o.shakeProperties.target;
+  }
+  std::size_t GetHashCode() const {
+    return std::hash<int>{}(static_cast<int>(actionState)) * 31 +
+           std::hash<int>{}(static_cast<int>(shakeProperties.target));
+  }
 
   template <class V>
   void Fields(V& v) {
     v("actionState", actionState);
     v("minBulletSpread", minBulletSpread);
     v("maxBulletSpread", maxBulletSpread);
+    v("shakeProperties", shakeProperties);
   }
 
  private:
   WeaponActionState actionState = WeaponActionState::Idle;
   float minBulletSpread = 0;  // degrees
   float maxBulletSpread = 0;  // degrees
+  ShakeCamera::ShakeProperties shakeProperties{ShakeTarget::None};
 };
 
 class SpreadProperties : public engine::DataAsset {

@@ -1,11 +1,16 @@
 #include "game/gameplay/weapons/WeaponAnimationSystem.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Quaternion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/core/AudioSourceExtension.h"
+#include "game/gameplay/player/FPCrouch.h"
+#include "game/gameplay/player/IPlayerController.h"
+#include "game/gameplay/weapons/PlayerLink.h"
 #include "game/gameplay/weapons/WeaponInput.h"
+#include "game/gameplay/weapons/WeaponShake.h"
 
 namespace Ferrox::Runtime {
 
@@ -23,6 +28,12 @@ void WeaponAnimationSystem::Awake() {
   if (!animator) animator = GetComponentInChildren<engine::Animator>(true);
   audioSource = GetComponent<engine::AudioSource>();
   originalPostion = transform().LocalPosition();
+  // The holder prefab cannot point at the player it is put under: find it by its tag.
+  engine::GameObject* owner = player ? &player->gameObject() : PlayerLink::Player();
+  controller = owner ? owner->GetComponent<IPlayerController>() : nullptr;
+  if (!controller)
+    engine::Log::Error("Ferrox Runtime Error: Weapon[{}], Component[{}]\nField [1. Controller] is empty!",
+                       gameObject().Name(), "Ferrox.Runtime.WeaponAnimationSystem");
 }
 
 void WeaponAnimationSystem::OnEnable() {
@@ -55,8 +66,13 @@ void WeaponAnimationSystem::PutAway() {
 
 WeaponActionState WeaponAnimationSystem::GetActiveState() const {
   if (WeaponInput::Held(WeaponInput::Sight)) return WeaponActionState::Sight;
+  if (animator && animator->GetInteger(FIRE_HASH) == 1) return WeaponActionState::Attack;
+  if (auto* c = controller.get()) {
+    if (auto* body = c->GetCharacterController(); body && !body->IsGrounded())
+      return WeaponActionState::InAir;
+    if (c->GetCrouchSystem().IsCrouch()) return WeaponActionState::Crouch;
+  }
   if (!animator) return WeaponActionState::Idle;
-  if (animator->GetInteger(FIRE_HASH) == 1) return WeaponActionState::Attack;
   float speed = animator->GetFloat(SPEED_HASH);
   if (speed > 2) return WeaponActionState::Sprint;
   if (speed > 1) return WeaponActionState::Run;
@@ -65,6 +81,23 @@ WeaponActionState WeaponAnimationSystem::GetActiveState() const {
 }
 
 void WeaponAnimationSystem::Update() {
+  auto* c = controller.get();
+  if (!c) return;
+  if (animator) {
+    float dt = engine::Time::DeltaTime();
+    if (c->IsSprinting()) {
+      animator->SetFloat(SPEED_HASH, 3, 0.1f, dt);
+    } else if (c->IsRunning()) {
+      animator->SetFloat(SPEED_HASH, 2, 0.1f, dt);
+    } else if (c->IsWalking()) {
+      animator->SetFloat(SPEED_HASH, 1, 0.1f, dt);
+    } else if (!WeaponInput::Pressed(WeaponInput::Fire) && !WeaponInput::Held(WeaponInput::Jump)) {
+      if (animator->GetFloat(SPEED_HASH) < 2)
+        animator->SetFloat(SPEED_HASH, 0);
+      else
+        animator->SetFloat(SPEED_HASH, 0, 0.3f, dt);
+    }
+  }
   if (WeaponInput::Pressed(WeaponInput::Sight)) {
     _isScoping = !_isScoping;
     SetSight(_isScoping);
@@ -93,10 +126,12 @@ void WeaponAnimationSystem::RotationSwayProcessing(engine::Transform& weapon) {
 }
 
 void WeaponAnimationSystem::JumpSwayProcessing(engine::Transform& weapon) {
-  // Without a character controller to ask, the weapon counts as grounded.
+  auto* c = controller.get();
+  auto* body = c ? c->GetCharacterController() : nullptr;
+  bool grounded = !body || body->IsGrounded();
   engine::Vector3 p = weapon.LocalPosition();
-  float rate = smoothLand;
-  float target = originalPostion.y;
+  float rate = grounded ? smoothLand : smoothJump;
+  float target = grounded ? originalPostion.y : p.y + maxYPosJump;
   p.y = engine::Mathf::Lerp(p.y, target, rate * engine::Time::DeltaTime());
   weapon.SetLocalPosition(p);
 }
@@ -144,6 +179,7 @@ engine::Routine WeaponAnimationSystem::AnimationEventsProcessing() {
           const auto& e = (*events)[static_cast<std::size_t>(i)];
           if (now - startTime < e.GetAnimationTime() || count != i) continue;
           if (e.GetSoundEffect()) AudioSourceExtension::PlayOneShotExt(audioSource.get(), e.GetSoundEffect());
+          WeaponShake::Add(e.GetShakeProperties());
           if (i == static_cast<int>(events->size()) - 1) {
             looped = true;
             count = 0;

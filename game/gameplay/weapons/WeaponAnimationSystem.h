@@ -14,6 +14,10 @@
 #include "game/gameplay/weapons/IWeaponAnimator.h"
 
 namespace Ferrox::Runtime {
+class IPlayerController;
+}
+
+namespace Ferrox::Runtime {
 
 class WeaponAnimationSystem : public engine::Behaviour, public IWeaponAnimator {
  public:
@@ -95,6 +99,7 @@ class WeaponAnimationSystem : public engine::Behaviour, public IWeaponAnimator {
   bool useRotationSway = false;
   bool useJumpSway = false;
   AnimationEventProperties* animationEventProperties = nullptr;
+  engine::Ref<IPlayerController> controller;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::AudioSource> audioSource;
   engine::Vector3 originalPostion;

@@ -6,6 +6,9 @@
 #include "game/gameplay/weapons/DecalHelper.h"
 #include "game/gameplay/weapons/DecalProperties.h"
 #include "game/gameplay/weapons/ExplosionProperties.h"
+#include "game/gameplay/weapons/FPAssassitAim.h"
+#include "game/gameplay/weapons/Grenade.h"
+#include "game/gameplay/weapons/LevelPowerups.h"
 #include "game/gameplay/weapons/PhysicsBullet.h"
 #include "game/gameplay/weapons/PoolDestroyer.h"
 #include "game/gameplay/weapons/PoolManager.h"
@@ -14,6 +17,7 @@
 #include "game/gameplay/weapons/Shell.h"
 #include "game/gameplay/weapons/SimpleInventoryMobile.h"
 #include "game/gameplay/weapons/SpreadProperties.h"
+#include "game/gameplay/weapons/ThrowingWeaponSystem.h"
 #include "game/gameplay/weapons/WeaponAnimationSystem.h"
 #include "game/gameplay/weapons/WeaponMeleeSystem.h"
 #include "game/gameplay/weapons/WeaponReloadSystem.h"
@@ -45,6 +49,16 @@ void RegisterWeaponTypes() {
     RegisterType<PoolDestroyer>("PoolDestroyer");
     RegisterType<PoolManager>("PoolManager");
     RegisterType<WeaponMeleeSystem>("WeaponMeleeSystem");
+    RegisterType<FPAssassitAim>("FPAssassitAim");
+    RegisterType<ThrowingWeaponSystem>("ThrowingWeaponSystem");
+    RegisterType<ThrowController>("ThrowController");
+    RegisterType<Grenade>("Grenade");
+    RegisterType<ThrowGrenadeSystem>("ThrowGrenadeSystem");
+    using namespace OVFramework::Framework::Powerup;
+    RegisterType<PowerupMedkit>("PowerupMedkit");
+    RegisterType<PowerupGrenade>("PowerupGrenade");
+    RegisterType<PowerupBomb>("PowerupBomb");
+    RegisterType<PowerupManager>("PowerupManager");
     return true;
   }();
   (void)done;
