@@ -74,6 +74,10 @@ FIREARMS = [
          reload=(3.5, 3.8), impulse=8, spread=(0, 0.2), range=600),
 ]
 OFFSET = [0.22, -0.2, 0.42]
+# The enemies' hit zones: aim assist turns toward these only, never toward the squad member's.
+ENEMY_ZONES = ["ColliderLayer", "ColliderInactiveLayer"]
+# What explosions reach: enemy zones, loose props and bodies.
+BLAST_LAYERS = ["Default", "ColliderLayer", "ColliderInactiveLayer", "Ragdoll", "Obstacle", "Pickup"]
 TAKE_TIME = 0.35
 PUT_AWAY_TIME = 0.25
 
@@ -251,10 +255,147 @@ def firearm(w):
                              "shellPrefab": None if w["pellets"] > 1 else res("Effects", "Shell"),
                              "shellEjectVelocity": 1.5, "shellEjectSpin": 8, "shellScale": [0.012, 0.02, 0.012]},
              "spreadProperties": res("Weapons", "Spread", name + "Spread")},
+            {"type": "FPAssassitAim", "_assistedLayer": ENEMY_ZONES},
         ],
         "children": [{"name": "FirePoint", "layer": "Weapon"}, model],
     }
     write(os.path.join(WEAPONS, name + ".prefab"), prefab)
+    return name
+
+
+def simple_controller(name, states, transitions, default):
+    write(os.path.join(WEAPONS, "Anim", name + "Controller.asset"), {
+        "type": "AnimatorController",
+        "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Fire", "type": "Int", "defaultInt": -1},
+                       {"name": "Sight", "type": "Bool"}, {"name": "Reload", "type": "Int", "defaultInt": -1},
+                       {"name": "TakeOut", "type": "Trigger"}, {"name": "TakeIn", "type": "Trigger"}],
+        "layers": [{"defaultState": default, "states": states, "transitions": transitions}]})
+    return res("Weapons", "Anim", name + "Controller")
+
+
+def weapon_id(name, uid, group):
+    write(os.path.join(WEAPONS, "Ids", name + ".asset"), {
+        "type": "WeaponID", "id": uid, "displayName": "weapon." + name.lower() + ".name",
+        "description": "weapon." + name.lower() + ".description", "group": group})
+    return res("Weapons", "Ids", name)
+
+
+def melee(name, identity, damage, color):
+    blade = material(name + "Blade", "#C8CCD0")
+    handle = material(name + "Handle", color)
+    draw = clip(name + "Draw", TAKE_TIME, tracks=[{"path": "Model", "positionY": curve([(0, -0.25), (TAKE_TIME, 0)])}])
+    hide = clip(name + "Hide", PUT_AWAY_TIME, tracks=[{"path": "Model", "positionY": curve([(0, 0), (PUT_AWAY_TIME, -0.25)])}])
+    idle = clip(name + "Idle", 2.0, loop=True, tracks=[{"path": "Model", "positionY": curve([(0, 0), (1.0, -0.004), (2.0, 0)])}])
+    attack = clip(name + "Attack", 0.45, tracks=[{"path": "Model",
+                                                   "rotationY": curve([(0, 0), (0.12, -55), (0.3, 20), (0.45, 0)]),
+                                                   "positionZ": curve([(0, 0), (0.12, 0.12), (0.45, 0)])}])
+    controller = simple_controller(name, [
+        {"name": "Draw", "clip": draw}, {"name": "Idle", "clip": idle}, {"name": "Attack", "clip": attack},
+        {"name": "Hide", "clip": hide}], [
+        {"from": "Any", "to": "Hide", "conditions": [{"parameter": "TakeOut"}], "duration": 0.05},
+        {"from": "Draw", "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.05},
+        {"from": "Idle", "to": "Attack", "conditions": [{"parameter": "Fire", "mode": "Greater", "threshold": 0}], "duration": 0},
+        {"from": "Attack", "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.05}], "Draw")
+    write(os.path.join(WEAPONS, "Events", name + "Events.asset"), {"type": "AnimationEventProperties", "properties": [
+        {"animationName": name + "Attack", "eventProperties": [{"animationTime": 0.02, "soundEffect": "@Audio/Weapons/MeleeSwing"}]}]})
+    model = {"name": "Model", "layer": "Weapon", "position": [0.2, -0.2, 0.38], "rotation": [10, -10, 0], "children": [
+        part("Handle", "Cube", [0, 0, -0.06], [0.03, 0.035, 0.12], handle),
+        part("Guard", "Cube", [0, 0, 0.005], [0.06, 0.045, 0.01], handle),
+        part("Blade", "Cube", [0, 0.005, 0.1], [0.008, 0.03, 0.18], blade)]}
+    components = [identity,
+                  {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0},
+                  {"type": "Animator", "controller": controller},
+                  {"type": "WeaponAnimationSystem", "takeTime": TAKE_TIME, "putAwayTime": PUT_AWAY_TIME,
+                   "animationEventProperties": res("Weapons", "Events", name + "Events")},
+                  {"type": "WeaponMeleeSystem", "attackPoint": "AttackPoint",
+                   "normalAttack": {"range": 2.2, "damage": damage, "impulse": 40, "delay": 0.5, "hitTime": 0.15},
+                   "specialAttackKey": "V",
+                   "specialAttack": {"range": 2.5, "damage": damage * 2, "impulse": 80, "delay": 1.0, "hitTime": 0.35},
+                   "decalProperties": res("Effects", "MeleeImpacts")}]
+    write(os.path.join(WEAPONS, name + ".prefab"), {"name": name, "tag": "Weapon", "layer": "Weapon",
+                                                    "components": components,
+                                                    "children": [{"name": "AttackPoint", "layer": "Weapon"}, model]})
+    return name
+
+
+def melee_impacts():
+    rows = [{"physicMaterial": res("Effects", "Surfaces", n), "texture": n, "decals": [],
+             "sounds": ["@Audio/Combat/BodyHit" if n == "Flesh" else "@Audio/Weapons/MeleeHit"]}
+            for n in ["Concrete", "Metal", "Wood", "Sand", "Flesh"]]
+    write(os.path.join(EFFECTS, "MeleeImpacts.asset"), {"type": "DecalProperties", "properties": rows})
+
+
+def explosion_effect(color, size):
+    return {"name": "Effect", "components": [{"type": "ParticleSystem", "duration": 0.6, "looping": False, "playOnAwake": False,
+                                             "burstCount": 40, "emissionRate": 0, "startSpeed": 6, "startSize": size,
+                                             "startColor": color, "startLifetime": 0.6, "gravityModifier": -0.2,
+                                             "coneAngle": 90, "maxParticles": 60}]}
+
+
+def projectiles():
+    write(os.path.join(EFFECTS, "GrenadeExplosion.asset"), {"type": "ExplosionProperties", "properties": [
+        {"damage": 150, "amplitude": 1.0, "impulse": 14, "upwardsModifier": 1, "minDistance": 0, "maxDistance": 2},
+        {"damage": 70, "amplitude": 0.6, "impulse": 8, "upwardsModifier": 1, "minDistance": 2, "maxDistance": 4},
+        {"damage": 25, "amplitude": 0.3, "impulse": 4, "upwardsModifier": 0.5, "minDistance": 4, "maxDistance": 6}]})
+    write(os.path.join(EFFECTS, "Surfaces", "Bouncy.asset"),
+          {"type": "PhysicMaterial", "dynamicFriction": 0.5, "staticFriction": 0.5, "bounciness": 0.45,
+           "bounceCombine": "Maximum"})
+    write(os.path.join(PROJECTILES, "Grenade.prefab"), {
+        "name": "Grenade", "layer": "Bullet",
+        "components": [{"type": "Rigidbody", "mass": 0.4, "angularDrag": 0.5},
+                       {"type": "SphereCollider", "radius": 0.06, "material": res("Effects", "Surfaces", "Bouncy")},
+                       {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 60},
+                       {"type": "Shell", "_rate": 1, "_collisionClip": {"_clip": "@Audio/Weapons/GrenadeBounce", "_volume": 0.8}},
+                       {"type": "Grenade", "grenadeObject": "Body", "radius": 6, "explosionEffect": "Effect",
+                        "explosionSound": "@Audio/Weapons/Explosion", "explosionLayer": BLAST_LAYERS,
+                        "explosionProperties": res("Effects", "GrenadeExplosion"),
+                        "decalProperties": res("Effects", "ExplosionMarks"), "delay": 3}],
+        "children": [part("Body", "Sphere", [0, 0, 0], [0.12, 0.14, 0.12], material("GrenadeBody", "#3C4A2C")),
+                     explosion_effect("#FF9A3A", 0.6)]})
+    write(os.path.join(PROJECTILES, "Rocket.prefab"), {
+        "name": "Rocket", "layer": "Bullet",
+        "components": [{"type": "Rigidbody", "mass": 1, "useGravity": False},
+                       {"type": "CapsuleCollider", "radius": 0.05, "height": 0.5, "direction": 2},
+                       {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 80},
+                       {"type": "PhysicsBullet", "bulletType": "Rocket", "bullet": "Body", "model": "Rocket",
+                        "damage": 150, "delay": 6, "explosionEffect": "Effect", "explosionSound": "@Audio/Weapons/Explosion",
+                        "explosionRadius": 4, "explosionPower": 12, "explosionLayer": BLAST_LAYERS,
+                        "decalProperties": res("Effects", "ExplosionMarks"), "ignoreTags": ["Player", "Weapon"]}],
+        "children": [part("Body", "Cylinder", [0, 0, 0], [0.1, 0.25, 0.1], material("RocketBody", "#5B6340"), rotation=[90, 0, 0]),
+                     explosion_effect("#FFB04A", 0.8)]})
+
+
+def grenade_hand(identity):
+    name = "GrenadeHand"
+    skin = material("HandSkin", "#C89A78")
+    draw = clip(name + "Draw", 0.2, tracks=[{"path": "Model", "positionY": curve([(0, -0.3), (0.2, 0)])}])
+    throw = clip(name + "Throw", 1.1, tracks=[{"path": "Model",
+                                              "positionZ": curve([(0, 0), (0.3, -0.15), (0.55, 0.25), (1.1, 0)]),
+                                              "rotationX": curve([(0, 0), (0.3, -40), (0.55, 30), (1.1, 0)])}],
+                 events=[{"time": 0.15, "functionName": "DoPull"}, {"time": 0.55, "functionName": "DoAttack"},
+                         {"time": 1.0, "functionName": "AttackFinish"}])
+    hide = clip(name + "Hide", 0.2, tracks=[{"path": "Model", "positionY": curve([(0, 0), (0.2, -0.3)])}])
+    idle = clip(name + "Idle", 1.0, loop=True)
+    controller = simple_controller(name, [{"name": "Draw", "clip": draw}, {"name": "Throw", "clip": throw},
+                                          {"name": "Idle", "clip": idle}, {"name": "Hide", "clip": hide}], [
+        {"from": "Any", "to": "Hide", "conditions": [{"parameter": "TakeOut"}], "duration": 0.05},
+        {"from": "Draw", "to": "Throw", "hasExitTime": True, "exitTime": 1, "duration": 0},
+        {"from": "Throw", "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.05}], "Draw")
+    model = {"name": "Model", "layer": "Weapon", "position": [0.2, -0.22, 0.4], "children": [
+        part("Hand", "Cube", [0, 0, 0], [0.08, 0.05, 0.1], skin),
+        part("Grenade", "Sphere", [0, 0.05, 0.03], [0.07, 0.085, 0.07], material("GrenadeBody", "#3C4A2C")),
+        {"name": "AttackPoint", "layer": "Weapon", "position": [0, 0.05, 0.12]}]}
+    write(os.path.join(WEAPONS, name + ".prefab"), {
+        "name": name, "tag": "Weapon", "layer": "Weapon",
+        "components": [identity, {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0},
+                       {"type": "Animator", "controller": controller},
+                       {"type": "WeaponAnimationSystem", "takeTime": 0.2, "putAwayTime": 0.2},
+                       {"type": "ThrowGrenadeSystem", "attackPoint": "Model/AttackPoint", "firePoint": "FirePoint",
+                        "grenadePrefab": res("Projectiles", "Grenade"), "impulse": 7,
+                        "powerupGrenade": "@Resources/Powerups/Grenade",
+                        "pullSound": {"_clip": "@Audio/Weapons/Cock", "_volume": 1},
+                        "fireSound": {"_clip": "@Audio/Weapons/GrenadeThrow", "_volume": 1}}],
+        "children": [{"name": "FirePoint", "layer": "Weapon", "rotation": [-12, 0, 0]}, model]})
     return name
 
 
@@ -269,7 +410,14 @@ def main():
     write_textures()
     write_surfaces()
     write_effects()
+    melee_impacts()
+    projectiles()
     names = [firearm(w) for w in FIREARMS]
+    names.append(melee("Tanto", {"type": "Weapon", "_weapon": "@Resources/Weapons/Tanto"}, 45, "#3B2A1E"))
+    knife = weapon_id("Knife", "6F1C2A9E4B7D4E0F8A3C5B1D2E9F7A64", "Melee")
+    names.append(melee("Knife", {"type": "WeaponIdentifier", "weapon": knife}, 35, "#202020"))
+    hand = weapon_id("GrenadeHand", "C4E8A1B2D3F54A6B9C7D8E0F1A2B3C4D", "Throw")
+    names.append(grenade_hand({"type": "WeaponIdentifier", "weapon": hand}))
     holder(names)
 
 
