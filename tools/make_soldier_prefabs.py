@@ -128,6 +128,8 @@ def build(kind, name=None, health=100, damage=None, rate=None, spread=None):
              "_gun": path_of("Chest") + "/Gun", "_eye": path_of("Head"), "_body": "Hips",
              "_followLeader": squad, "_reactionMin": 0.3 if squad else 0.4, "_reactionMax": 0.6 if squad else 0.8},
             {"type": "Animator"},
+            {"type": "RadarableObject",
+             "_radarableImagePrefab": "@Resources/Gameplay/Soldiers/" + ("RadarSquad" if squad else "RadarEnemy")},
             {"type": "RagdollManagerHum", "RagdollBones": bones,
              "activeColLayerName": "FriendlyColliderLayer" if squad else "ColliderLayer",
              "inactiveColLayerName": zone_layer},
@@ -154,6 +156,11 @@ def main():
                     round(7.0 / params["_accuracy"], 2)))
     mats = {"EnemyCloth": ("#5A5F3A", True), "SquadCloth": ("#3A4F6A", True), "Skin": ("#C89B7B", True),
             "Gunmetal": ("#2A2A2E", True), "MuzzleFlash": ("#FFD866", False)}
+    # Their dots on the HUD's radar.
+    for name, color in (("RadarEnemy", "#E0402E"), ("RadarSquad", "#3C8CE0")):
+        write(OUT / (name + ".prefab"), {"name": name, "components": [
+            {"type": "RectTransform", "sizeDelta": [10, 10]},
+            {"type": "Image", "color": color, "raycastTarget": False, "sprite": "@Resources/UI/Menu/Art/Circle"}]})
     for name, (color, lit) in mats.items():
         write(OUT / (name + ".asset"), {"type": "Material", "color": color, "lit": lit})
 

@@ -24,6 +24,7 @@ using engine::Vector3;
 namespace {
 constexpr float kFlashSeconds = 0.05f;
 constexpr float kTracerSeconds = 0.06f;
+constexpr float kTracerLength = 3.0f;  // m
 
 Faction SideOf(const engine::Transform& t) {
   if (auto* c = Combatant::Of(&t)) return c->GetFaction();
@@ -131,12 +132,20 @@ void SoldierGun::ShowEffects(const Vector3& from, const Vector3& to) {
     tracer.Reset(t);
   }
   if (auto* t = tracer.get()) {
+    // A short streak somewhere along the path, ending well before the impact: a whole-path beam
+    // ending at the player's face would fill the screen.
     Vector3 d = to - from;
-    float length = d.Magnitude();
-    if (length > 0.05f) {
+    float total = d.Magnitude();
+    float last = total - 1.5f;
+    if (last > 0.5f) {
+      Vector3 dir = d / total;
+      float length = std::min(kTracerLength, last - 0.3f);
+      float start = rng.RangeFloat(0.3f, std::max(0.3f, last - length));
+      Vector3 a = from + dir * start;
+      Vector3 b = a + dir * length;
       t->SetActive(true);
-      t->transform().SetPositionAndRotation((from + to) * 0.5f, engine::Quaternion::LookRotation(d / length));
-      t->transform().SetLocalScale({0.025f, 0.025f, length});
+      t->transform().SetPositionAndRotation((a + b) * 0.5f, engine::Quaternion::LookRotation(dir));
+      t->transform().SetLocalScale({0.02f, 0.02f, length});
       tracerEnds = now + kTracerSeconds;
     }
   }
