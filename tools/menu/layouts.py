@@ -289,6 +289,160 @@ def map_window():
     ])
 
 
+def stat_bar(name, y, key, param, less=False, fmt=""):
+    base = "Panels/Info/Stats/" + name
+    f = {"type": "UIWeaponInfoSlider", "_paramType": param, "_slider": base + "/Bar/Fill", "_value": base + "/Value",
+         "_lessIsBetter": less}
+    if fmt:
+        f["_valueString"] = fmt
+    return node(name, rect((0, 1), (1, 1), (0, y), (0, 38), (0.5, 1)), [f], [
+        label("Label", key, rect((0, 0.5), (0, 0.5), (90, 0), (170, 40)), 22, "MiddleLeft", DIM),
+        node("Bar", rect((0, 0.5), (1, 0.5), (50, 0), (-300, 16)), [image(DARK, SPRITE_BUTTON)], [
+            node("Fill", fill(2), [image(ACCENT, filled=0.0)])]),
+        value("Value", rect((1, 0.5), (1, 0.5), (-50, 0), (90, 40)), 22, "MiddleRight"),
+    ])
+
+
+def mod_line(name, y):
+    base = "Panels/Info/Mods/" + name
+    return node(name, rect((0, 1), (1, 1), (0, y), (0, 30), (0.5, 1)), [
+        {"type": "UIWeaponInfoModItem", "_modTitleText": base + "/Title", "_modValueText": base + "/Value",
+         "_modValueString": "+0;-0"}], [
+        value("Title", rect((0, 0.5), (1, 0.5), (-60, 0), (-140, 34)), 22, "MiddleLeft"),
+        value("Value", rect((1, 0.5), (1, 0.5), (-60, 0), (110, 34)), 22, "MiddleRight"),
+    ], active=False)
+
+
+def buy_panel(path, fields=None):
+    f = {"type": "UIBuyPanel", "_softCurrencyObject": path + "/Soft", "_softCurrencyLabel": path + "/Soft/Price"}
+    f.update(fields or {})
+    return f
+
+
+def shop_window():
+    card = node("CardTemplate", rect((0, 0.5), None, (0, 0), (140, 140)), [
+        image("#00000001", raycast=True), {"type": "CanvasGroup"},
+        {"type": "Button", "onClick": [handler("Strip/CardTemplate", "OnClicked")]}, {"type": "UISoundExt"},
+        {"type": "UIWeaponCell", "_weaponSprite": "Strip/CardTemplate/Picture", "_bgNormal": "Strip/CardTemplate/Normal",
+         "_bgSpecial": "Strip/CardTemplate/Special", "_bgRare": "Strip/CardTemplate/Rare",
+         "_lockedObj": "Strip/CardTemplate/Locked", "_selectedMask": "Strip/CardTemplate/Selected",
+         "_currentMask": "Strip/CardTemplate/Current", "_canvasGroup": "Strip/CardTemplate"}], [
+        node("Normal", fill(), [image(PANEL2, SPRITE_PANEL)]),
+        node("Special", fill(), [image("#2E4A6B", SPRITE_PANEL)]),
+        node("Rare", fill(), [image("#5B3A6E", SPRITE_PANEL)]),
+        node("Picture", fill(10), [image("#FFFFFF")]),
+        node("Locked", rect((1, 1), (1, 1), (-24, -24), (32, 32)), [image(DIM, icon("Lock"))]),
+        node("Current", rect((0, 1), (0, 1), (24, -24), (32, 32)), [image(GREEN, icon("Check"))]),
+        node("Selected", fill(-4), [image(ACCENT + "00", SPRITE_PANEL)], [
+            node("Rim", rect((0, 0), (1, 0), (0, 3), (0, 6)), [image(ACCENT)])], active=False),
+    ], active=False)
+    info = node("Info", rect((1, 0), (1, 0), (-270, 445), (500, 350)), [
+        image(PANEL, SPRITE_PANEL),
+        {"type": "UIWeaponInfo", "_titleText": "Panels/Info/Title", "_catagory": "Panels/Info/Category",
+         "_weaponParams": ["Panels/Info/Stats/" + n for n in ("Damage", "FireRate", "Range", "Clip", "Reload")],
+         "_modItems": ["Panels/Info/Mods/Mod0", "Panels/Info/Mods/Mod1"]}], [
+        node("Title", rect((0, 1), (1, 1), (0, -12), (-40, 46), (0.5, 1)), [dict(text(34, "MiddleLeft"),
+                                                                               resizeTextForBestFit=True,
+                                                                               resizeTextMinSize=20)]),
+        node("Category", rect((0, 1), (1, 1), (0, -58), (-40, 28), (0.5, 1)),
+             [{"type": "UIWeaponInfoCatagory", "_catagoryText": "Panels/Info/Category/Text"}], [
+                 value("Text", fill(), 22, "MiddleLeft", ACCENT)]),
+        node("Stats", rect((0, 1), (1, 1), (0, -92), (-20, 190), (0.5, 1)), [], [
+            stat_bar("Damage", 0, "menu.weapon.damage", "Damage"),
+            stat_bar("FireRate", -38, "menu.weapon.firerate", "FireRate", fmt="{0:0.#}/s"),
+            stat_bar("Range", -76, "menu.weapon.range", "Range", fmt="{0:0} m"),
+            stat_bar("Clip", -114, "menu.weapon.clip", "ClipSize"),
+            stat_bar("Reload", -152, "menu.weapon.reload", "ReloadTime", less=True, fmt="{0:0.0} s"),
+        ]),
+        node("Mods", rect((0, 0), (1, 0), (0, 66), (-20, 60), (0.5, 1)), [], [mod_line("Mod0", 0),
+                                                                          mod_line("Mod1", -30)]),
+    ])
+    return window("ShopWindow", "UIShopWindow", {"_panels": ["Panels"], "_panelShowLable": "Toggle/Hide",
+                                                  "_panelHideLable": "Toggle/Show"}, [
+        title_bar("menu.weapons.title", "."),
+        node("Preview", rect((0, 0), (0, 0), (300, 420), (480, 320)), [
+            image("#00000001", raycast=True),
+            {"type": "UIWeaponTurnTable", "_table": "Preview/Table", "_thumbnail": "Preview/Picture"}], [
+            node("Glow", rect((0.5, 0.5), None, (0, -10), (440, 280)), [image("#1E2631", SPRITE_CIRCLE)]),
+            node("Picture", rect((0.5, 0.5), None, (0, 0), (260, 260)), [image("#FFFFFF", preserve=True)]),
+            node("Table", rect((0.5, 0.5), None, (0, 0), (10, 10)), []),
+            button("TurnLeft", rect((0, 0), (0, 0), (44, 40), (72, 64)), [handler("Preview", "OnLeftTurn")],
+                   icon_name="Back"),
+            button("TurnRight", rect((1, 0), (1, 0), (-44, 40), (72, 64)), [handler("Preview", "OnRightTurn")],
+                   icon_name="Next"),
+        ]),
+        node("Panels", fill(), [], [info]),
+        button("Toggle", rect((0, 1), (0, 1), (230, -136), (160, 56)), [handler(".", "TogglePanel")], children=[
+            label("Hide", "menu.weapons.hideinfo", fill(4), 22), label("Show", "menu.weapons.showinfo", fill(4), 22)]),
+        node("Actions", rect((1, 0), (1, 0), (-270, 220), (500, 80)), [], [
+            node("Buy", fill(), [buy_panel("Actions/Buy")], [
+                button("Soft", fill(), [handler("Actions/Buy", "BuySoftCurrency")], color=GREEN, children=[
+                    node("Coin", rect((0, 0.5), (0, 0.5), (50, 0), (48, 48)), [image("#FFFFFF", icon("Coin"))]),
+                    label("Label", "menu.buy.buy", rect((0, 0), (0.5, 1), (60, 0), (-60, 0)), 30, "MiddleLeft"),
+                    value("Price", rect((0.5, 0), (1, 1), (-20, 0), (-40, 0)), 32, "MiddleRight", "#FFFFFF")]),
+            ]),
+            button("Equip", fill(), [handler("Strip", "Equip")], color=ACCENT, key="menu.weapons.equip", size=32,
+                   label_color=DARK),
+            node("Equipped", fill(), [image(PANEL2, SPRITE_BUTTON)], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (44, 44)), [image(GREEN, icon("Check"))]),
+                label("Label", "menu.weapons.equipped", fill(8), 30, color=GREEN)]),
+        ]),
+        node("Strip", rect((0, 0), (1, 0), (0, 90), (-200, 160)), [
+            image("#00000001", raycast=True), {"type": "RectMask2D"},
+            {"type": "UIWeaponScrollView", "_parentRect": "Strip", "_prefabRect": "Strip/CardTemplate",
+             "_prefab": "Strip/CardTemplate", "_spacing": 14, "_nextWeaponBtn": "Next", "_prevWeaponBtn": "Prev",
+             "_weaponInfo": "Panels/Info", "_weaponTurnTable": "Preview", "_buyPanel": "Actions/Buy",
+             "_equipped": "Actions/Equipped", "_equip": "Actions/Equip"}], [card]),
+        button("Prev", rect((0, 0), (0, 0), (50, 90), (80, 120)), [handler("Strip", "OnScrollButton", 154.0)],
+               icon_name="Back"),
+        button("Next", rect((1, 0), (1, 0), (-50, 90), (80, 120)), [handler("Strip", "OnScrollButton", -154.0)],
+               icon_name="Next"),
+    ])
+
+
+def thanks_popup():
+    base = "Panel/"
+    return popup("ThanksPopup", "UIBuyItemThanks", {
+        "_weaponGroup": base + "Weapon", "_txtWeanpon": base + "Weapon/Name", "_imgWeapon": base + "Weapon/Picture",
+        "_teamGroup": base + "Team", "_txtTeam": base + "Team/Name", "_imgTeam": base + "Team/Picture",
+        "_othersGroup": base + "Others", "_othersParent": base + "Others/Rows",
+        "_othersItemPrefab": base + "Others/Rows/RowTemplate"}, (560, 440), [
+        label("Title", "menu.thanks.title", rect((0.5, 1), (0.5, 1), (0, -44), (500, 56)), 38, color=ACCENT),
+        node("Weapon", fill(), [], [
+            node("Picture", rect((0.5, 0.5), None, (0, 20), (220, 220)), [image("#FFFFFF", preserve=True)]),
+            value("Name", rect((0.5, 0), (0.5, 0), (0, 130), (500, 44)), 30)], active=False),
+        node("Team", fill(), [], [
+            node("Picture", rect((0.5, 0.5), None, (0, 20), (200, 200)), [image("#FFFFFF")]),
+            value("Name", rect((0.5, 0), (0.5, 0), (0, 130), (500, 44)), 30)], active=False),
+        node("Others", fill(), [], [
+            node("Rows", rect((0.5, 0.5), None, (0, 20), (500, 180)),
+                 [{"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleCenter",
+                   "childControlWidth": False, "childControlHeight": False}], [
+                node("RowTemplate", rect((0.5, 0.5), None, (0, 0), (130, 160)), [
+                    {"type": "UIPackItem", "_icon": "Panel/Others/Rows/RowTemplate/Icon",
+                     "_value": "Panel/Others/Rows/RowTemplate/Value", "_valueStr": "x{0:N0}"}], [
+                    node("Icon", rect((0.5, 1), (0.5, 1), (0, -60), (120, 120)), [image("#FFFFFF")]),
+                    value("Value", rect((0.5, 0), (0.5, 0), (0, 18), (130, 36)), 28, color=GOLD)], active=False)])],
+             active=False),
+        button("Ok", rect((0.5, 0), (0.5, 0), (-120, 60), (200, 80)), [handler(".", "Dismiss")], key="menu.ok",
+               color=PANEL2),
+        button("Equip", rect((0.5, 0), (0.5, 0), (120, 60), (200, 80)), [handler(".", "OnEquip")],
+               key="menu.weapons.equip", color=ACCENT, label_color=DARK),
+    ])
+
+
+def not_enough_popup():
+    return popup("NotEnoughPopup", "UINotEnoughCurrency", {"_txtMessage": "Panel/Message"}, (560, 360), [
+        label("Title", "menu.notenough.title", rect((0.5, 1), (0.5, 1), (0, -48), (500, 56)), 38, color=ACCENT),
+        node("Coin", rect((0.5, 0.5), None, (0, 50), (90, 90)), [image("#FFFFFF", icon("Coin"))]),
+        value("Message", rect((0.5, 0.5), None, (0, -30), (500, 60)), 28),
+        button("Close", rect((0.5, 0), (0.5, 0), (-120, 60), (200, 80)), [handler(".", "Dismiss")],
+               key="menu.close"),
+        button("Earn", rect((0.5, 0), (0.5, 0), (120, 60), (200, 80)), [handler(".", "OnEarn")],
+               key="menu.notenough.earn", color=GREEN),
+    ])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -346,13 +500,17 @@ def main():
     write("TopBar", top_bar_fix(top_bar()))
     write("HomeWindow", home())
     write("MapWindow", map_window())
+    write("ShopWindow", shop_window())
+    write("ThanksPopup", thanks_popup())
+    write("NotEnoughPopup", not_enough_popup())
     # The bar comes last so it draws over every screen.
-    windows = ["HomeWindow", "MapWindow", "TopBar"]
-    popups = []
-    screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"])]
+    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TopBar"]
+    popups = ["ThanksPopup", "NotEnoughPopup"]
+    screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"])]
     s = scene(windows, popups, screens)
-    controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow"}
-    for inst in s["objects"][2]["children"][1]["children"]:
+    controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
+                  "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency"}
+    for inst in s["objects"][2]["children"][1]["children"] + s["objects"][2]["children"][2]["children"]:
         if inst["name"] in controlled:
             with_control(inst, controlled[inst["name"]])
     with open(SCENE, "w", encoding="utf-8") as f:

@@ -1,18 +1,23 @@
 #include "engine/scene/TypeRegistration.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/ui/menu/UIAnimatedNumericalText.h"
+#include "game/ui/menu/UIBuyItemThanks.h"
+#include "game/ui/menu/UIBuyPanel.h"
 #include "game/ui/menu/UIControl.h"
 #include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIInfoPopup.h"
 #include "game/ui/menu/UILocalize.h"
 #include "game/ui/menu/UIMapScrollView.h"
+#include "game/ui/menu/UINotEnoughCurrency.h"
 #include "game/ui/menu/UIPackStoreWindow.h"
 #include "game/ui/menu/UIPopupManager.h"
 #include "game/ui/menu/UIPopupWindow.h"
 #include "game/ui/menu/UIScreen.h"
 #include "game/ui/menu/UIShopWindow.h"
 #include "game/ui/menu/UISoundExt.h"
+#include "game/ui/menu/UIStoreItemPack.h"
 #include "game/ui/menu/UITopBar.h"
+#include "game/ui/menu/UIWeaponScrollView.h"
 #include "game/ui/menu/UIWindow.h"
 #include "game/ui/menu/UIWindowManager.h"
 
@@ -36,6 +41,19 @@ void RegisterMenuTypes() {
   engine::RegisterType<UIShopWindow>("UIShopWindow");
   engine::RegisterType<UIPackStoreWindow>("UIPackStoreWindow");
   engine::RegisterType<UIPackageButton>("UIPackageButton");
+  engine::RegisterType<OVFramework::Framework::Store::UI::UIBuyPanel>("UIBuyPanel");
+  engine::RegisterType<OVFramework::Framework::Store::UI::UIStoreItemPack>("UIStoreItemPack");
+  engine::RegisterType<UIBuyItemThanks>("UIBuyItemThanks");
+  engine::RegisterType<UIPackItem>("UIPackItem");
+  engine::RegisterType<UINotEnoughCurrency>("UINotEnoughCurrency");
+  engine::RegisterType<UIWeaponScrollView>("UIWeaponScrollView");
+  engine::RegisterType<UIWeaponCell>("UIWeaponCell");
+  engine::RegisterType<UIWeaponInfo>("UIWeaponInfo");
+  engine::RegisterType<UIWeaponInfoCatagory>("UIWeaponInfoCatagory");
+  engine::RegisterType<UIWeaponInfoCatagoryToggle>("UIWeaponInfoCatagoryToggle");
+  engine::RegisterType<UIWeaponInfoModItem>("UIWeaponInfoModItem");
+  engine::RegisterType<UIWeaponInfoSlider>("UIWeaponInfoSlider");
+  engine::RegisterType<UIWeaponTurnTable>("UIWeaponTurnTable");
   engine::RegisterType<UIMapWindow>("UIMapWindow");
   engine::RegisterType<UIMapScrollView>("UIMapScrollView");
   engine::RegisterType<UIMapCell>("UIMapCell");

@@ -6,6 +6,7 @@
 #include "game/model/Store.h"
 #include "game/ui/menu/MenuTexts.h"
 #include "game/ui/menu/UIBuyPopups.h"
+#include "game/ui/menu/UIControl.h"
 
 namespace OVFramework::Framework::Store::UI {
 
@@ -67,6 +68,18 @@ bool UIBuyPanel::ShowSoftSide() {
   return false;
 }
 
+UIBuyNotEnoughCurrency* UIBuyPanel::NotEnoughPopup() const {
+  if (_notEnoughtCurrencyPopup) return _notEnoughtCurrencyPopup.get();
+  auto* control = Framework::UI::UIControl::Instance();
+  return _menuNotEnough && control ? control->GetPopup<UIBuyNotEnoughCurrency>() : nullptr;
+}
+
+UIBuyThanks* UIBuyPanel::ThanksPopup() const {
+  if (_buyThanks) return _buyThanks.get();
+  auto* control = Framework::UI::UIControl::Instance();
+  return _menuThanks && control ? control->GetPopup<UIBuyThanks>() : nullptr;
+}
+
 void UIBuyPanel::BuySoftCurrency(ResultCallback result) {
   if (!_buyable) return;
   Store* store = TheStore();
@@ -74,11 +87,11 @@ void UIBuyPanel::BuySoftCurrency(ResultCallback result) {
     if (result) result(BuyResult::FailedCurrencyNotAvailable);
     return;
   }
-  if (_notEnoughtCurrencyPopup &&
-      store->CanBuy(_buyable, Currency::Soft, _quantity) == BuyResult::FailedNotEnoughCurrency) {
+  UIBuyNotEnoughCurrency* notEnough = NotEnoughPopup();
+  if (notEnough && store->CanBuy(_buyable, Currency::Soft, _quantity) == BuyResult::FailedNotEnoughCurrency) {
     // The shortfall is measured against what the purchase costs, the quantity included.
     engine::Ref<UIBuyPanel> self(this);
-    _notEnoughtCurrencyPopup->Show(Currency::Soft, SoftPrice().value_or(0), [self, result] {
+    notEnough->Show(Currency::Soft, SoftPrice().value_or(0), [self, result] {
       if (self) self->BuySoftCurrency(result);
     });
     return;
@@ -86,7 +99,8 @@ void UIBuyPanel::BuySoftCurrency(ResultCallback result) {
   IBuyable* buyable = _buyable;
   engine::Ref<UIBuyPanel> self(this);
   store->Buy(buyable, Currency::Soft, _quantity, [self, buyable, result](BuyResult r) {
-    if (self && IsSuccess(r) && self->_buyThanks) self->_buyThanks->Show(buyable);
+    if (self && IsSuccess(r))
+      if (UIBuyThanks* thanks = self->ThanksPopup()) thanks->Show(buyable);
     if (result) result(r);
     if (self) self->Redraw();
   });

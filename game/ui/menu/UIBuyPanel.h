@@ -27,6 +27,10 @@ class UIBuyPanel : public engine::Behaviour {
   std::string _softCurrencyFreeText = "menu.buy.free";
   engine::Ref<UIBuyNotEnoughCurrency> _notEnoughtCurrencyPopup;
   engine::Ref<UIBuyThanks> _buyThanks;
+  // Panels inside window prefabs cannot name the scene's popups: without their own they use the
+  // menu's (the talents panel turns the thanks off, its roulette announces the upgrade).
+  bool _menuNotEnough = true;
+  bool _menuThanks = true;
 
   void Set(IBuyable* buyable, IBuyable* off, int quantity, BuyOption allowedOption, bool force);
   IBuyable* Buyable() const { return _buyable; }
@@ -53,6 +57,8 @@ class UIBuyPanel : public engine::Behaviour {
     v("_softCurrencyFreeText", _softCurrencyFreeText);
     v("_notEnoughtCurrencyPopup", _notEnoughtCurrencyPopup);
     v("_buyThanks", _buyThanks);
+    v("_menuNotEnough", _menuNotEnough);
+    v("_menuThanks", _menuThanks);
   }
   template <class T>
   static void RegisterMessages(engine::MessageMap<T>& m) {
@@ -61,6 +67,8 @@ class UIBuyPanel : public engine::Behaviour {
 
  private:
   bool ShowSoftSide();
+  UIBuyNotEnoughCurrency* NotEnoughPopup() const;
+  UIBuyThanks* ThanksPopup() const;
   IBuyable* _buyable = nullptr;
   IBuyable* _offBuyable = nullptr;
   BuyOption _allowedOptions = BuyOption::All;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Format.h"
 #include "engine/render/FrameCapture.h"
 #include "game/core/App.h"
 #include "game/core/AppState.h"
+#include "game/model/Inventory.h"
 #include "game/model/RegionList.h"
+#include "game/model/WeaponData.h"
 #include "game/ui/menu/UIMapScrollView.h"
+#include "game/ui/menu/UIWeaponScrollView.h"
 #include "tests/game/ui/menu/MenuRun.h"
 
 namespace {
@@ -69,6 +73,87 @@ TEST(MenuFlowTest, TheMapShowsTheWonLevelsAndStartsTheChosenOne) {
   EXPECT_EQ(regions.Selected(), first);
   EXPECT_EQ(first->SelecetdLevel(), 1);
   EXPECT_TRUE(m.run.FramesUntil([&] { return m.run.world->Scenes().GetActiveScene().Name() != "Menu"; }));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace menu_test;
+
+UIWeaponCell* CardOf(UIWeaponScrollView* strip, const std::string& id) {
+  for (auto& c : strip->Cells())
+    if (c && c->Weapon() && c->Weapon()->Name() == id) return c.get();
+  return nullptr;
+}
+
+TEST(MenuFlowTest, BuyingAWeaponWithEnoughAndWithTooLittleCurrency) {
+  MenuRun m;
+  ASSERT_TRUE(m.Start()) << m.errors;
+  ASSERT_TRUE(m.Tap(m.Window("HomeWindow/Weapons")));
+  ASSERT_TRUE(m.ui.IsVisible(m.Window("ShopWindow")));
+  auto* strip = m.ui.Get<UIWeaponScrollView>(m.Window("ShopWindow/Strip"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_EQ(strip->Cells().size(), OVFramework::Framework::App::Inventory()->AllWeapons().size());
+  EXPECT_EQ(strip->CurrentWeapon(), m.User()->SelectedWeapon());
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Equipped")));
+
+  m.Frames(60);  // the cards' entry
+  engine::CapturedFrame frame;
+  m.Capture(frame, "weapons");
+
+  // Enough coins: the price goes, the weapon is owned, the thanks popup offers to equip it.
+  UIWeaponCell* falcon = CardOf(strip, "Falcon45");
+  ASSERT_NE(falcon, nullptr);
+  falcon->Select();
+  m.Frames(5);
+  WeaponData* weapon = falcon->Weapon();
+  int price = *weapon->SoftCurrencyCost();
+  m.User()->SetSoftCurrency(price + 100);
+  ASSERT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Buy/Soft")));
+  EXPECT_EQ(m.ui.TextOf(m.Window("ShopWindow/Actions/Buy/Soft/Price")), engine::Format("{0:N0}", price));
+  ASSERT_TRUE(m.Tap(m.Window("ShopWindow/Actions/Buy/Soft")));
+  EXPECT_TRUE(weapon->Owned());
+  EXPECT_EQ(m.User()->SoftCurrency(), 100);
+  EXPECT_TRUE(m.ui.IsVisible(m.Popup("ThanksPopup/Panel/Weapon")));
+  EXPECT_FALSE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Buy")));
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Equip")));
+  ASSERT_TRUE(m.Tap(m.Popup("ThanksPopup/Panel/Equip")));
+  EXPECT_EQ(m.User()->SelectedWeapon(), weapon);
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("ThanksPopup")));
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Equipped")));
+
+  // Too little: the price still shows, the tap opens the shortfall notice, and the purchase goes
+  // through by itself once enough has been earned.
+  UIWeaponCell* ark = CardOf(strip, "ARK7");
+  ASSERT_NE(ark, nullptr);
+  ark->Select();
+  m.Frames(5);
+  WeaponData* rifle = ark->Weapon();
+  int cost = *rifle->SoftCurrencyCost();
+  ASSERT_TRUE(m.Tap(m.Window("ShopWindow/Actions/Buy/Soft")));
+  EXPECT_FALSE(rifle->Owned());
+  ASSERT_TRUE(m.ui.IsVisible(m.Popup("NotEnoughPopup")));
+  EXPECT_NE(m.ui.TextOf(m.Popup("NotEnoughPopup/Panel/Message")).find(engine::Format("{0:N0}", cost - 100)),
+            std::string::npos);
+  m.User()->SetSoftCurrency(cost - 1);
+  m.Frames(2);
+  EXPECT_FALSE(rifle->Owned());
+  m.User()->SetSoftCurrency(cost);
+  m.Frames(20);
+  EXPECT_TRUE(rifle->Owned());
+  EXPECT_EQ(m.User()->SoftCurrency(), 0);
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("NotEnoughPopup")));
+
+  // Escape closes the thanks popup, then the screen.
+  EXPECT_TRUE(m.ui.IsVisible(m.Popup("ThanksPopup")));
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("ThanksPopup")));
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("ShopWindow")));
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("HomeWindow")));
 }
 
 }  // namespace
