@@ -5,6 +5,8 @@
 
 #include "engine/base/Mathf.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/SpringJoint.h"
@@ -195,6 +197,46 @@ void Simulation::BuildJoint(JointProxy& j) {
                    (high - low) * 0.5f * Mathf::Deg2Rad);
     dynamics->addConstraint(cone.get(), b && !joint.EnableCollision());
     j.constraint = std::move(cone);
+  } else if (dynamic_cast<FixedJoint*>(&joint) || dynamic_cast<ConfigurableJoint*>(&joint)) {
+    auto* configurable = dynamic_cast<ConfigurableJoint*>(&joint);
+    Quaternion rot = joint.transform().Rotation();
+    btMatrix3x3 basis = configurable
+                            ? JointBasis(rot * configurable->Axis(), rot * configurable->SecondaryAxis())
+                            : btMatrix3x3(ToBt(rot));
+    btTransform frameWorldA(basis, ToBt(worldAnchor));
+    btTransform frameWorldB(basis, ToBt(worldConnected));
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    auto six = std::make_unique<btGeneric6DofSpring2Constraint>(
+        *a, other, a->getWorldTransform().inverse() * frameWorldA,
+        other.getWorldTransform().inverse() * frameWorldB);
+    // Bullet's convention per axis: lower == upper locks, lower > upper frees, else limits.
+    auto range = [](ConfigurableJointMotion m, float lo, float hi, btScalar& outLo, btScalar& outHi) {
+      if (m == ConfigurableJointMotion::Locked) outLo = outHi = 0;
+      if (m == ConfigurableJointMotion::Free) outLo = 1, outHi = -1;
+      if (m == ConfigurableJointMotion::Limited) outLo = std::min(lo, hi), outHi = std::max(lo, hi);
+    };
+    btVector3 linLo, linHi, angLo, angHi;
+    if (!configurable) {
+      linLo = linHi = angLo = angHi = btVector3(0, 0, 0);
+    } else {
+      const float l = std::max(configurable->LinearLimit(), 0.0f);
+      range(configurable->XMotion(), -l, l, linLo[0], linHi[0]);
+      range(configurable->YMotion(), -l, l, linLo[1], linHi[1]);
+      range(configurable->ZMotion(), -l, l, linLo[2], linHi[2]);
+      const float d = Mathf::Deg2Rad;
+      const float y = std::min(std::abs(configurable->AngularYLimit()), 85.0f) * d;
+      const float z = std::abs(configurable->AngularZLimit()) * d;
+      range(configurable->AngularXMotion(), configurable->LowAngularXLimit() * d,
+            configurable->HighAngularXLimit() * d, angLo[0], angHi[0]);
+      range(configurable->AngularYMotion(), -y, y, angLo[1], angHi[1]);
+      range(configurable->AngularZMotion(), -z, z, angLo[2], angHi[2]);
+    }
+    six->setLinearLowerLimit(linLo);
+    six->setLinearUpperLimit(linHi);
+    six->setAngularLowerLimit(angLo);
+    six->setAngularUpperLimit(angHi);
+    dynamics->addConstraint(six.get(), b && !joint.EnableCollision());
+    j.constraint = std::move(six);
   }
   j.dirty = false;
 }

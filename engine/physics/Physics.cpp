@@ -9,6 +9,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -64,6 +66,14 @@ void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 bool GetIgnoreLayerCollision(int layer1, int layer2) {
   auto* p = Current();
   return p && p->GetIgnoreLayerCollision(layer1, layer2);
+}
+void IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore) {
+  if (World* world = collider1.gameObject().GetWorld())
+    Of(*world).IgnoreCollision(collider1, collider2, ignore);
+}
+bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2) {
+  World* world = collider1.gameObject().GetWorld();
+  return world && Of(*world).GetIgnoreCollision(collider1, collider2);
 }
 bool QueriesHitTriggers() {
   auto* p = Current();
@@ -337,6 +347,8 @@ void RegisterPhysicsTypes() {
   RegisterType<Rigidbody>("Rigidbody");
   RegisterType<SpringJoint>("SpringJoint");
   RegisterType<CharacterJoint>("CharacterJoint");
+  RegisterType<FixedJoint>("FixedJoint");
+  RegisterType<ConfigurableJoint>("ConfigurableJoint");
   RegisterType<PhysicMaterial>("PhysicMaterial");
 }
 

@@ -31,6 +31,9 @@ Vector3 Gravity();
 void SetGravity(const Vector3& value);
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
 bool GetIgnoreLayerCollision(int layer1, int layer2);
+// A pair of colliders that never collide (see PhysicsWorld::IgnoreCollision), in their world.
+void IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore = true);
+bool GetIgnoreCollision(const Collider& collider1, const Collider& collider2);
 bool QueriesHitTriggers();
 void SetQueriesHitTriggers(bool value);
 void SyncTransforms();

@@ -1,5 +1,6 @@
 #pragma once
 // Bullet side of the physics layer; included by the layer's own sources only.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
@@ -102,6 +103,15 @@ struct ColliderProxy {
   BodyProxy* body = nullptr;     // compound member of this body
   BodyProxy* follows = nullptr;  // own object moved with this body (triggers, meshes)
   int childIndex = -1;
+
+  // Colliders this one never touches (both sides list each other); cleared when it leaves the
+  // simulation, so a pooled projectile starts clean.
+  std::vector<Ref<Collider>> ignored;
+  bool Ignores(const Collider* other) const {
+    for (auto& r : ignored)
+      if (r.get() == other) return true;
+    return false;
+  }
 };
 
 struct BodyProxy {
@@ -253,6 +263,9 @@ class Simulation {
   void BuildJoint(JointProxy& joint);
   void DestroyJointConstraint(JointProxy& joint);
   void WriteBack();
+  // Stops bodies with continuous collision that passed through something during the step
+  // (each with its position before the step).
+  void SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& fast);
   void CollectAndDispatchContacts();
   void EndPairsOf(Collider& collider);
   void ReAddAll();
@@ -264,6 +277,13 @@ class Simulation {
 
   // Query filtering.
   bool Accepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
+
+  // Per-pair ignores. `ignoredPairs` counts live pairs so the filters skip the lookup when none.
+  int ignoredPairs = 0;
+  void SetIgnored(Collider& a, Collider& b, bool ignore);
+  void ForgetIgnores(ColliderProxy& proxy);
+  // Whether every collider pair between two broadphase objects is ignored.
+  bool ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
 };
 
 // Every registered collider reachable from a broadphase object.

@@ -39,9 +39,20 @@ struct LayerFilter : btOverlapFilterCallback {
     if (!sim->settings.LayersCollide(t0->layer, t1->layer)) return false;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (sim->ignoredPairs > 0 && sim->ObjectsIgnored(o0, o1)) return false;
     return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
   }
 };
+
+// Inside compounds (a body's colliders), pairs of child shapes are filtered here; shapes carry
+// their collider.
+bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* c0 = static_cast<Collider*>(s0->getUserPointer());
+  auto* c1 = static_cast<Collider*>(s1->getUserPointer());
+  if (!c0 || !c1) return true;
+  auto& p0 = Internals::ProxyOf(*c0);
+  return !p0 || !p0->Ignores(c1);
+}
 
 Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w) {
   if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
@@ -159,6 +170,7 @@ Simulation::Simulation(World& world, PhysicsWorld& owner) : world(world), owner(
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                        config.get());
   filter = std::make_unique<LayerFilter>(this);
+  gCompoundChildShapePairCallback = ChildShapesCollide;
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   dynamics->setForceUpdateAllAabbs(false);
   gContactAddedCallback = CombineMaterials;
@@ -207,7 +219,62 @@ void Simulation::RemoveCollider(ColliderProxy& proxy) {
   proxy.sim = nullptr;
   proxy.placementDirty = true;
   movableStale = true;
+  ForgetIgnores(proxy);
   EndPairsOf(*proxy.owner);
+}
+
+void Simulation::SetIgnored(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  auto& pa = Internals::ProxyOf(a);
+  auto& pb = Internals::ProxyOf(b);
+  if (!pa) pa = std::make_unique<ColliderProxy>(a);
+  if (!pb) pb = std::make_unique<ColliderProxy>(b);
+  if (pa->Ignores(&b) == ignore) return;
+  if (ignore) {
+    pa->ignored.emplace_back(&b);
+    pb->ignored.emplace_back(&a);
+    ++ignoredPairs;
+  } else {
+    auto drop = [](ColliderProxy& p, const Collider* other) {
+      std::erase_if(p.ignored, [&](const Ref<Collider>& r) { return r.get() == other || !r; });
+    };
+    drop(*pa, &b);
+    drop(*pb, &a);
+    --ignoredPairs;
+  }
+  // Bullet keeps the pairs it found and finds pairs of resting objects only once: drop the
+  // pairs on ignore; on release, renew the proxies so the overlap is found again.
+  for (ColliderProxy* p : {pa.get(), pb.get()}) {
+    btCollisionObject* o =
+        p->object ? p->object.get() : (p->body && p->body->body ? p->body->body.get() : nullptr);
+    if (!o || !o->getBroadphaseHandle()) continue;
+    if (ignore)
+      broadphase->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher.get());
+    else
+      dynamics->refreshBroadphaseProxy(o);
+  }
+}
+
+void Simulation::ForgetIgnores(ColliderProxy& proxy) {
+  for (auto& r : proxy.ignored) {
+    if (Collider* other = r.get()) {
+      if (auto& po = Internals::ProxyOf(*other))
+        std::erase_if(po->ignored, [&](const Ref<Collider>& x) { return x.get() == proxy.owner || !x; });
+    }
+    --ignoredPairs;
+  }
+  proxy.ignored.clear();
+}
+
+bool Simulation::ObjectsIgnored(const btCollisionObject* a, const btCollisionObject* b) const {
+  bool any = false, all = true;
+  ForEachCollider(a, [&](ColliderProxy& ca) {
+    ForEachCollider(b, [&](ColliderProxy& cb) {
+      any = true;
+      if (!ca.Ignores(cb.owner)) all = false;
+    });
+  });
+  return any && all;
 }
 
 void Simulation::AddBody(BodyProxy& proxy) {
@@ -386,6 +453,32 @@ void Simulation::ApplyBodySettings(BodyProxy& proxy) {
     b.setMassProps(std::max(rb.Mass(), 1e-7f), proxy.inertia);
     b.setCollisionFlags(flags);
     if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+  }
+  // Frozen axes (world): no motion along or turn about them, whatever pushes.
+  const auto c = rb.Constraints();
+  using RC = RigidbodyConstraints;
+  const btVector3 linear(Has(c, RC::FreezePositionX) ? 0 : 1, Has(c, RC::FreezePositionY) ? 0 : 1,
+                         Has(c, RC::FreezePositionZ) ? 0 : 1);
+  const btVector3 angular(Has(c, RC::FreezeRotationX) ? 0 : 1, Has(c, RC::FreezeRotationY) ? 0 : 1,
+                          Has(c, RC::FreezeRotationZ) ? 0 : 1);
+  b.setLinearFactor(linear);
+  b.setAngularFactor(angular);
+  b.setLinearVelocity(b.getLinearVelocity() * linear);
+  b.setAngularVelocity(b.getAngularVelocity() * angular);
+  // Continuous: a step that moves the body more than half its smallest size is swept with a
+  // sphere inside it, and the body stops at the first hit (see SweepFastBodies; Bullet's own
+  // sweep skips compound shapes, which every body here has).
+  if (rb.CollisionDetectionMode() != CollisionDetectionMode::Discrete && proxy.compound &&
+      proxy.compound->getNumChildShapes() > 0) {
+    btVector3 lo, hi;
+    proxy.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 size = hi - lo;
+    const float half = 0.5f * std::min({size.x(), size.y(), size.z()});
+    b.setCcdMotionThreshold(std::max(half * 0.5f, 1e-3f));
+    b.setCcdSweptSphereRadius(std::max(half * 0.8f, 1e-3f));
+  } else {
+    b.setCcdMotionThreshold(0);
+    b.setCcdSweptSphereRadius(0);
   }
   b.updateInertiaTensor();
   if (rb.UseGravity()) {
@@ -570,7 +663,12 @@ void Simulation::Step(float seconds) {
       b->body->setWorldTransform(target);
     }
   }
+  std::vector<std::pair<BodyProxy*, btVector3>> fast;
+  for (BodyProxy* b : bodies)
+    if (b->inWorld && !b->owner->IsKinematic() && b->body->getCcdMotionThreshold() > 0)
+      fast.emplace_back(b, b->body->getWorldTransform().getOrigin());
   dynamics->stepSimulation(seconds, 0, seconds);
+  if (!fast.empty()) SweepFastBodies(fast);
   moving.moved = true;
   for (BodyProxy* b : bodies) {
     if (!b->inWorld || b->owner->IsKinematic()) continue;
@@ -581,6 +679,55 @@ void Simulation::Step(float seconds) {
   WriteBack();
   ++stepIndex;
   CollectAndDispatchContacts();
+}
+
+namespace {
+// The first thing a fast body's sweep meets: not itself, not triggers, only what the pair filter
+// lets it touch, and only surfaces it moves into.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(btCollisionObject& me, const btOverlapFilterCallback& filter, const btVector3& from,
+                const btVector3& to)
+      : ClosestConvexResultCallback(from, to), me(me), filter(filter), motion(to - from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == &me || !me.getBroadphaseHandle()) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy) &&
+           filter.needBroadphaseCollision(proxy, me.getBroadphaseHandle());
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    if (!r.m_hitCollisionObject->hasContactResponse()) return 1;
+    const btVector3 n = normalInWorld
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(motion) >= 0) return 1;  // leaving the surface
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+  btCollisionObject& me;
+  const btOverlapFilterCallback& filter;
+  btVector3 motion;
+};
+}  // namespace
+
+void Simulation::SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVector3>>& fast) {
+  for (auto& [proxy, from] : fast) {
+    btRigidBody& b = *proxy->body;
+    btTransform now = b.getWorldTransform();
+    const btVector3 to = now.getOrigin();
+    const btScalar threshold = b.getCcdMotionThreshold();
+    if ((to - from).length2() <= threshold * threshold) continue;
+    btSphereShape sphere(b.getCcdSweptSphereRadius());
+    SweepCallback hit(b, *filter, from, to);
+    dynamics->convexSweepTest(&sphere, btTransform(now.getBasis(), from), now, hit);
+    if (!hit.hasHit()) continue;
+    // Back to where the sweep touched; the step after makes the contact and its messages. The
+    // speed into the surface is gone (the sweep did the stopping), the rest is kept.
+    now.setOrigin(from.lerp(to, hit.m_closestHitFraction));
+    b.setWorldTransform(now);
+    b.setInterpolationWorldTransform(now);
+    const btVector3 n = hit.m_hitNormalWorld.normalized();
+    const btVector3 v = b.getLinearVelocity();
+    b.setLinearVelocity(v - n * std::min<btScalar>(v.dot(n), 0));
+    UpdateAabb(b);
+  }
 }
 
 void Simulation::WriteBack() {
@@ -861,6 +1008,13 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !sim->settings.LayersCollide(a, b); }
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { sim->SetIgnored(a, b, ignore); }
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  auto& p = physics_detail::Internals::ProxyOf(const_cast<Collider&>(a));
+  return p && p->Ignores(&b);
+}
 bool PhysicsWorld::QueriesHitTriggers() const { return sim->settings.queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool value) { sim->settings.queriesHitTriggers = value; }
 void PhysicsWorld::SyncTransforms() { sim->Sync(true); }

@@ -37,6 +37,10 @@ class PhysicsWorld {
   void SetGravity(const Vector3& value);
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
+  // These two colliders never collide (contacts, triggers, continuous sweeps), whatever their
+  // layers: a shooter's own colliders and its projectile. Forgotten when either is disabled.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
   bool QueriesHitTriggers() const;
   void SetQueriesHitTriggers(bool value);
 

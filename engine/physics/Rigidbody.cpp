@@ -88,10 +88,29 @@ Vector3 Rigidbody::Velocity() const {
   return velocity;
 }
 
+void Rigidbody::SetConstraints(RigidbodyConstraints value) {
+  constraints = static_cast<int>(value);
+  if (auto* b = Live(proxy)) {
+    proxy->sim->ApplyBodySettings(*proxy);
+    b->activate(true);
+  }
+}
+
+void Rigidbody::SetFreezeRotation(bool value) {
+  const int rotation = static_cast<int>(RigidbodyConstraints::FreezeRotation);
+  SetConstraints(static_cast<RigidbodyConstraints>(value ? constraints | rotation : constraints & ~rotation));
+}
+
+void Rigidbody::SetCollisionDetectionMode(engine::CollisionDetectionMode value) {
+  collisionDetectionMode = value;
+  if (Live(proxy)) proxy->sim->ApplyBodySettings(*proxy);
+}
+
 void Rigidbody::SetVelocity(const Vector3& value) {
   velocity = value;
   if (auto* b = Live(proxy); b && !isKinematic) {
-    b->setLinearVelocity(ToBt(value));
+    // Bullet integrates a set velocity as it is: frozen axes are cleared here.
+    b->setLinearVelocity(ToBt(value) * b->getLinearFactor());
     b->activate(true);
   }
 }
@@ -105,7 +124,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
   Vector3 v = value.Magnitude() > maxAngularVelocity ? value.Normalized() * maxAngularVelocity : value;
   angularVelocity = v;
   if (auto* b = Live(proxy); b && !isKinematic) {
-    b->setAngularVelocity(ToBt(v));
+    b->setAngularVelocity(ToBt(v) * b->getAngularFactor());
     b->activate(true);
   }
 }

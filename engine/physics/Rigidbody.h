@@ -3,10 +3,12 @@
 // Setting the transform teleports the body. Until its object is active in a scene the body is
 // not simulated: velocities are kept, forces are dropped.
 #include <memory>
+#include <string_view>
 
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldJson.h"
 
 namespace engine {
 
@@ -14,6 +16,30 @@ namespace physics_detail {
 struct BodyProxy;
 struct Internals;
 }  // namespace physics_detail
+
+// Axes a body may not move along or turn about (world axes), as bits.
+enum class RigidbodyConstraints : int {
+  None = 0,
+  FreezePositionX = 2,
+  FreezePositionY = 4,
+  FreezePositionZ = 8,
+  FreezeRotationX = 16,
+  FreezeRotationY = 32,
+  FreezeRotationZ = 64,
+  FreezePosition = 14,
+  FreezeRotation = 112,
+  FreezeAll = 126
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+  return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
+}
+
+// Discrete steps can carry a small fast body (a grenade, a rocket) through a thin wall between
+// two steps; the continuous modes sweep it along its motion and stop it at the first contact.
+enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 enum class ForceMode {
   Force,          // N, continuous over the step
@@ -40,6 +66,12 @@ class Rigidbody : public Component {
   // rad/s; the spin is clamped to it after each step.
   float MaxAngularVelocity() const { return maxAngularVelocity; }
   void SetMaxAngularVelocity(float value);
+  RigidbodyConstraints Constraints() const { return static_cast<RigidbodyConstraints>(constraints); }
+  void SetConstraints(RigidbodyConstraints value);
+  bool FreezeRotation() const { return Has(Constraints(), RigidbodyConstraints::FreezeRotation); }
+  void SetFreezeRotation(bool value);
+  engine::CollisionDetectionMode CollisionDetectionMode() const { return collisionDetectionMode; }
+  void SetCollisionDetectionMode(engine::CollisionDetectionMode value);
 
   Vector3 Velocity() const;
   void SetVelocity(const Vector3& value);
@@ -78,6 +110,8 @@ class Rigidbody : public Component {
     v("useGravity", useGravity);
     v("isKinematic", isKinematic);
     v("maxAngularVelocity", maxAngularVelocity);
+    v("constraints", constraints);
+    v("collisionDetectionMode", collisionDetectionMode);
   }
 
  protected:
@@ -92,9 +126,17 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   float maxAngularVelocity = 7.0f;
+  int constraints = 0;  // RigidbodyConstraints bits
+  engine::CollisionDetectionMode collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
   Vector3 velocity;         // kept while not simulated
   Vector3 angularVelocity;  // kept while not simulated
   std::unique_ptr<physics_detail::BodyProxy> proxy;
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::CollisionDetectionMode> {
+  static constexpr std::string_view names[] = {"Discrete", "Continuous", "ContinuousDynamic",
+                                               "ContinuousSpeculative"};
+};
