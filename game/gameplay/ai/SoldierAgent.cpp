@@ -240,6 +240,9 @@ void SoldierAgent::Update() {
   float dt = engine::Time::DeltaTime();
   if (mode == Mode::Dead) {
     Topple(dt);
+    // Once the ragdoll took the body, its bones leave the live layers (spawn checks, aim assist).
+    if (auto* rag = GetComponent<RagdollManager>(); !deadLayerSet && rag && rag->isFullRagdoll())
+      MoveToDeadLayer();
     return;
   }
   if (dt <= 0) return;
@@ -711,15 +714,20 @@ void SoldierAgent::StopAndGoLimp() {
     rag->startRagdoll({}, {}, {}, true);
     return;
   }
-  int layer = engine::LayerMask::NameToLayer(_deadLayer);
-  if (layer >= 0)
-    for (auto* zone : gameObject().GetComponentsInChildren<SoldierHitZone>(true))
-      zone->gameObject().SetLayer(layer);
+  MoveToDeadLayer();
   if (auto* a = _animator.get(); a && animatorReady && HasState(*a, "Die")) {
     a->CrossFadeInFixedTime("Die", 0.1f);
     return;
   }
   toppleTimer = 0;
+}
+
+void SoldierAgent::MoveToDeadLayer() {
+  deadLayerSet = true;
+  int layer = engine::LayerMask::NameToLayer(_deadLayer);
+  if (layer < 0) return;
+  for (auto* zone : gameObject().GetComponentsInChildren<SoldierHitZone>(true))
+    zone->gameObject().SetLayer(layer);
 }
 
 void SoldierAgent::FinishDeath() {

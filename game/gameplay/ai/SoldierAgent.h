@@ -143,6 +143,7 @@ class SoldierAgent : public engine::Behaviour {
   Combatant* NearestHostile() const;
   void Kill();
   void Topple(float dt);
+  void MoveToDeadLayer();
   static int SightMask();
 
   IdleBehaviour _idleBehaviour = IdleBehaviour::Search;
@@ -201,6 +202,7 @@ class SoldierAgent : public engine::Behaviour {
   float replanTimer = 0;
   float strafeTimer = 0;
   bool crouchAtSpot = false;
+  bool deadLayerSet = false;
   float toppleTimer = -1;  // the fall of a body without ragdoll or death animation
   static int nextSeed;
   int patrolIndex = 0;

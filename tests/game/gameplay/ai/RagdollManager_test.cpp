@@ -146,11 +146,11 @@ TEST_F(RagdollTest, WithPhysicsADeadBodyFallsInOnePieceAndZonesLeaveTheLiveLayer
   world->RunFrames(180);
   RagdollManager::SetSimulation(false);
   EXPECT_EQ(rag->state(), State::Ragdoll);
-  const int live = engine::LayerMask::NameToLayer("ColliderInactiveLayer");
+  const int dead = engine::LayerMask::NameToLayer("Ragdoll");
   Vector3 hips = rag->getBodyPartInfo(0)->transform->Position();
   for (int p = 0; p < rag->bodypartCount(); ++p) {
     auto* t = rag->getBodyPartInfo(p)->transform.get();
-    EXPECT_NE(t->gameObject().Layer(), live) << p;
+    EXPECT_EQ(t->gameObject().Layer(), dead) << p;
     EXPECT_LT(t->Position().y, 0.9f) << "part " << p << " lies low";
     EXPECT_GT(t->Position().y, -0.2f) << "part " << p << " stays above the floor";
     EXPECT_LT(Vector3::Distance(t->Position(), hips), 1.3f) << "part " << p << " stays attached";
