@@ -91,9 +91,9 @@ TEST(Models, EveryFileIsWellFormed) {
     SCOPED_TRACE(recipe.name);
     const auto m = Load(ReadFile(kModels / (recipe.name + ".glb")), recipe.name);
     ASSERT_EQ(m.scenes.size(), 1u);
-    ASSERT_EQ(m.scenes[0].nodes.size(), 1u);
-    EXPECT_EQ(m.nodes[static_cast<size_t>(m.scenes[0].nodes[0])].name, recipe.name)
-        << "root named after the file";
+    // The loader puts the scene's roots under an object named after the file: none repeats it.
+    ASSERT_FALSE(m.scenes[0].nodes.empty());
+    for (int r : m.scenes[0].nodes) EXPECT_NE(m.nodes[static_cast<size_t>(r)].name, recipe.name);
     ASSERT_FALSE(m.meshes.empty());
     for (const auto& mesh : m.meshes) {
       for (const auto& p : mesh.primitives) {
@@ -143,7 +143,9 @@ TEST(Models, SoldiersHaveTheHumanoidSkeletonAndClips) {
     for (int j : skin.joints) joints.insert(m.nodes[static_cast<size_t>(j)].name);
     for (const auto& bone : bones) EXPECT_TRUE(joints.count(bone)) << bone;
     EXPECT_EQ(joints.size(), bones.size());
-    // The hierarchy the game walks: Hips under the root, the chain down to the hands and feet.
+    // The hierarchy the game walks: Hips a root of the scene, the chains down to hands and feet.
+    const auto& roots = m.scenes[0].nodes;
+    EXPECT_NE(std::find(roots.begin(), roots.end(), NodeNamed(m, "Hips")), roots.end());
     const std::vector<std::pair<std::string, std::string>> links = {
         {"Hips", "Spine"},         {"Spine", "Chest"},         {"Chest", "Neck"},
         {"Neck", "Head"},          {"Chest", "LeftShoulder"},  {"LeftShoulder", "LeftElbow"},

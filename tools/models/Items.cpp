@@ -71,7 +71,7 @@ std::string Bomb(GltfBuilder& b, MeshBuilder& m) {
 
 std::string BuildItem(const std::string& name) {
   GltfBuilder b;
-  const int root = b.Node(name, -1);
+  const int root = -1;  // a scene root: under the model's root object
   MeshBuilder m;
   if (name == "AmmoBox")
     AmmoBox(b, m);

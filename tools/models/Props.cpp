@@ -17,8 +17,8 @@ namespace {
 struct Prop {
   GltfBuilder b;
   MeshBuilder m;
-  int root;
-  explicit Prop(const std::string& name) : root(b.Node(name, -1)) {}
+  int root = -1;  // scene roots go under the model's root object
+  explicit Prop(const std::string& /*name*/) {}
   void Box(int material, glm::vec3 centre, glm::vec3 size) {
     m.SetMaterial(material);
     m.Box(At(centre), size);

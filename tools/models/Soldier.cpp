@@ -293,8 +293,8 @@ void AddClips(GltfBuilder& b, const std::map<std::string, int>& nodes) {
 
 std::string BuildSoldier(bool squad) {
   GltfBuilder b;
-  const char* rootName = squad ? "SquadSoldier" : "Soldier";
-  const int root = b.Node(rootName, -1);
+  // The scene's roots go straight under the model's root object (named after the file).
+  const int root = -1;
   std::map<std::string, int> nodes;
   std::vector<int> joints;
   for (const auto& bone : kBones) {

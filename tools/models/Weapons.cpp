@@ -16,12 +16,7 @@ struct WeaponParts {
   GltfBuilder b;
   std::map<std::string, int> nodes;
   MeshBuilder body;
-  int root = -1;
-
-  explicit WeaponParts(const std::string& name) {
-    root = b.Node(name, -1);
-    nodes["Body"] = b.Node("Body", root);
-  }
+  explicit WeaponParts(const std::string& /*name*/) { nodes["Body"] = b.Node("Body", -1); }
   int Material(const MaterialSpec& spec) { return b.Material(spec); }
   void Box(int material, glm::vec3 centre, glm::vec3 size, float pitch = 0.0f) {
     body.SetMaterial(material);
