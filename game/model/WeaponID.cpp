@@ -8,12 +8,6 @@
 
 namespace Ferrox::Runtime {
 
-namespace {
-void Combine(std::size_t& seed, std::size_t value) {
-  seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-}  // namespace
-
 std::string WeaponID::LocalizedDisplayName() const {
   return OVFramework::Framework::ModelApp::Localize(displayName);
 }
@@ -27,16 +21,8 @@ std::string WeaponID::GenerateID() {
   return text;
 }
 
-std::size_t WeaponID::GetHashCode() const {
-  std::size_t seed = 0;
-  Combine(seed, std::hash<std::string>{}(id));
-  Combine(seed, std::hash<std::string>{}(displayName));
-  Combine(seed, std::hash<std::string>{}(description));
-  Combine(seed, std::hash<std::string>{}(group));
-  Combine(seed, std::hash<const void*>{}(image));
-  Combine(seed, dropProperties.GetHashCode());
-  return seed;
-}
+// Equality is by id, so the hash is too: two assets with one id must land in the same bucket.
+std::size_t WeaponID::GetHashCode() const { return std::hash<std::string>{}(id); }
 
 bool SameWeapon(const WeaponID* a, const WeaponID* b) {
   if (a == b) return true;

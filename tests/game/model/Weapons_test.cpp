@@ -132,7 +132,8 @@ TEST(WeaponIdentity, GeneratedIdsAndEquality) {
   EXPECT_FALSE(Ferrox::Runtime::SameWeapon(&a, nullptr));
   EXPECT_FALSE(Ferrox::Runtime::SameWeapon(nullptr, &a));
   EXPECT_TRUE(Ferrox::Runtime::SameWeapon(&a, &b));
-  EXPECT_NE(a.GetHashCode(), b.GetHashCode());  // equal, hashed apart: the game keeps one asset per weapon
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode())
+      << "equal identities hash alike, so a map keyed by them finds either";
 
   Ferrox::Runtime::DropProperties d1(nullptr, 2.0f), d2(nullptr, 2.0f), d3(nullptr, 3.0f);
   EXPECT_TRUE(d1 == d2);

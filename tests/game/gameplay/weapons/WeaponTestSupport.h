@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registry.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -79,14 +80,7 @@ class WeaponTest : public ::testing::Test {
  protected:
   static engine::WorldOptions Options() {
     static const bool registered = [] {
-      engine::RegisterSceneTypes();
-      engine::RegisterAnimTypes();
-      engine::RegisterAudioTypes();
-      engine::RegisterPhysicsTypes();
-      engine::RegisterRenderTypes();
-      OVFramework::Core::RegisterCoreTypes();
-      OVFramework::Framework::RegisterModelTypes();
-      Ferrox::RegisterGameplayTypes();
+      app::RegisterAllTypes();
       return true;
     }();
     (void)registered;
