@@ -6,6 +6,7 @@
 #include "game/gameplay/player/FPSoundScript.h"
 #include "game/gameplay/player/FootstepProperties.h"
 #include "game/gameplay/player/LookAtCameraYRotation.h"
+#include "game/gameplay/player/ReSpawnManager.h"
 #include "game/gameplay/player/ShakeCamera.h"
 
 namespace Ferrox {
@@ -16,6 +17,7 @@ void RegisterPlayerTypes() {
   engine::RegisterType<FPHealth>("FPHealth");
   engine::RegisterType<FPCameraZoom>("FPCameraZoom");
   engine::RegisterType<LookAtCameraYRotation>("LookAtCameraYRotation");
+  engine::RegisterType<ReSpawnManager>("ReSpawnManager");
   engine::RegisterType<FPSoundScript>("FPSoundScript");
   engine::RegisterType<ShakeCamera>("ShakeCamera");
   engine::RegisterType<FootstepProperties>("FootstepProperties");
