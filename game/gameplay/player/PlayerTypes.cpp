@@ -3,8 +3,10 @@
 #include "game/gameplay/player/FPCameraZoom.h"
 #include "game/gameplay/player/FPController.h"
 #include "game/gameplay/player/FPHealth.h"
+#include "game/gameplay/player/FPSBody.h"
 #include "game/gameplay/player/FPSoundScript.h"
 #include "game/gameplay/player/FootstepProperties.h"
+#include "game/gameplay/player/InverseKinematics.h"
 #include "game/gameplay/player/LookAtCameraYRotation.h"
 #include "game/gameplay/player/ReSpawnManager.h"
 #include "game/gameplay/player/ShakeCamera.h"
@@ -18,6 +20,8 @@ void RegisterPlayerTypes() {
   engine::RegisterType<FPCameraZoom>("FPCameraZoom");
   engine::RegisterType<LookAtCameraYRotation>("LookAtCameraYRotation");
   engine::RegisterType<ReSpawnManager>("ReSpawnManager");
+  engine::RegisterType<FPSBody>("FPSBody");
+  engine::RegisterType<InverseKinematics>("InverseKinematics");
   engine::RegisterType<FPSoundScript>("FPSoundScript");
   engine::RegisterType<ShakeCamera>("ShakeCamera");
   engine::RegisterType<FootstepProperties>("FootstepProperties");
