@@ -1,5 +1,6 @@
 #include "engine/scene/TypeRegistration.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/player/CharacterRagdollSystem.h"
 #include "game/gameplay/player/FPCameraZoom.h"
 #include "game/gameplay/player/FPController.h"
 #include "game/gameplay/player/FPHealth.h"
@@ -21,6 +22,7 @@ void RegisterPlayerTypes() {
   engine::RegisterType<LookAtCameraYRotation>("LookAtCameraYRotation");
   engine::RegisterType<ReSpawnManager>("ReSpawnManager");
   engine::RegisterType<FPSBody>("FPSBody");
+  engine::RegisterType<CharacterRagdollSystem>("CharacterRagdollSystem");
   engine::RegisterType<InverseKinematics>("InverseKinematics");
   engine::RegisterType<FPSoundScript>("FPSoundScript");
   engine::RegisterType<ShakeCamera>("ShakeCamera");
