@@ -5,6 +5,9 @@
 #include "LevelTestSupport.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/Resources.h"
+#include "game/gameplay/player/LevelGate.h"
+#include "game/model/WeaponData.h"
 
 using namespace leveltest;
 
@@ -208,6 +211,39 @@ TEST_F(GameManagerTest, TheRewardCountsKillsHeadshotsSecondsLeftOnlyForAWinAndCo
     EXPECT_EQ(gm->Headshot(), 1);
     EXPECT_EQ(gm->TalentReward(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, AWeaponPickedInAnEarlierLevelIsNoLongerPickedWhenTheNextStarts) {
+  WriteLevel(R"("_overrideWeapon": "@Resources/Weapons/P9")");
+  GameManager* gm = Load(1);
+  ASSERT_NE(gm->SelectedWeapon(), nullptr);
+  Ferrox::Runtime::WeaponID* id = gm->SelectedWeapon()->Weapon();
+  ASSERT_NE(id, nullptr);
+  id->SetIsPicked(true);
+  world->Frame();
+  EXPECT_FALSE(id->IsPicked());
+}
+
+TEST_F(GameManagerTest, UnloadingALevelMidWaySoldiersAndRoutinesIncludedLeavesNothingBehind) {
+  WriteLevel(R"("_enemySpawnPacks": [{"_minLvl": 0, "_maxLvl": 9, "_spawnPacks": ["@Resources/Dummy"]}],
+               "_enemiesSpwanPosition": ["Far"], "_checkRadiu": 1)",
+             R"(, {"name": "Far", "position": [0, 0, 60]}, {"name": "Empty"})");
+  Write("Scenes/Empty.scene", R"({"objects": [{"name": "Nothing"}]})");
+  Write("Settings/Scenes.json", R"(["Level", "Empty"])");
+  GameManager* gm = Load(1);
+  gm->SetFallbackSquad(engine::Resources::Load<engine::GameObject>("Dummy"));
+  RunSeconds(4);
+  ASSERT_GE(gm->AliveEnemiesCount(), 1);
+  gm->Pause();  // the time scale stays where the level left it; the menus set it back
+  ASSERT_TRUE(world->Scenes().LoadSceneNow("Empty"));
+  EXPECT_EQ(GameManager::Instance(), nullptr);
+  EXPECT_TRUE(Ferrox::Runtime::LevelGate::IsPlaying()) << "no level: the player counts as playing";
+  engine::Time::SetTimeScale(1);
+  RunSeconds(10);
 }
 
 }  // namespace
