@@ -7,7 +7,6 @@
 #include "app/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -31,7 +30,7 @@ TEST(LevelTuning, APlayerWhoStandsStillOnTheFirstHarbourLevelLosesWithinHalfAMin
     ASSERT_NE(gm, nullptr);
     gm->SetFallbackLevel(1);
     gm->SetRandomSeed(3);
-    gm->SetFallbackSquad(engine::Resources::Load<engine::GameObject>("Gameplay/Soldiers/SquadHale"));
+    // Alone, so the guard is about the enemies: a squad member may well win the level by itself.
     ASSERT_TRUE(world.RunUntil([&] { return gm->GetGameState() == GameState::COMPLETED; }, 60 * 120));
     EXPECT_EQ(gm->GetGameSubState(), GameSubState::GAMEOVER);
     EXPECT_GE(gm->PlayedSeconds(), 30.0f);
