@@ -443,6 +443,101 @@ def not_enough_popup():
     ])
 
 
+def talents_window():
+    cell = "Grid/CellTemplate"
+    tmpl = node("CellTemplate", rect((0, 1), (0, 1), (0, 0), (200, 150)), [
+        image(PANEL2, SPRITE_PANEL, raycast=True), {"type": "Button", "onClick": [handler(cell, "OnClick")]},
+        {"type": "UISoundExt"},
+        {"type": "UITalentItem", "_lockedObj": cell + "/Locked", "_unlockedObj": cell + "/Unlocked",
+         "_txtTitle": cell + "/Unlocked/Title", "_icon": cell + "/Unlocked/Icon", "_txtLv": cell + "/Unlocked/Level"}], [
+        node("Unlocked", fill(), [], [
+            node("Icon", rect((0.5, 1), (0.5, 1), (0, -50), (76, 76)), [image("#FFFFFF")]),
+            value("Title", rect((0.5, 0), (0.5, 0), (0, 44), (190, 30)), 20),
+            value("Level", rect((0.5, 0), (0.5, 0), (0, 16), (190, 26)), 20, color=ACCENT)]),
+        node("Locked", fill(), [], [
+            node("Lock", rect((0.5, 0.5), None, (0, 10), (56, 56)), [image(DIM, icon("Lock"))]),
+            label("Text", "menu.talents.notowned", rect((0.5, 0), (0.5, 0), (0, 24), (190, 30)), 18, color=DIM)]),
+    ], active=False)
+    info = "Info/Bubble/"
+    return window("TalentsWindow", "UITalentsWindow", {
+        "_txtCombatLevel": "Summary/Combat/Value", "_txtUpgradedTimes": "Summary/Upgrades",
+        "_upgradeButton": "Upgrade", "_maxedGroup": "Maxed", "_buypanel": "Upgrade", "_selectedImage": "Highlight",
+        "_parents": "Grid", "_talentItemPrefab": "Grid/CellTemplate", "_talentInfoPopup": "Info",
+        "_audioNum": "@Audio/UI/Click", "_audioUpgraded": "@Audio/UI/PopupOpen"}, [
+        title_bar("menu.talents.title", "."),
+        node("Grid", rect((0.5, 0.5), None, (-150, -40), (660, 330)), [
+            {"type": "GridLayoutGroup", "cellSize": [200, 150], "spacing": [16, 16], "constraint": "FixedColumnCount",
+             "constraintCount": 3}], [tmpl]),
+        node("Highlight", rect((0.5, 0.5), None, (0, 0), (212, 162)), [image(ACCENT, SPRITE_PANEL)], active=False),
+        node("Summary", rect((1, 0.5), (1, 0.5), (-220, 90), (340, 150)), [image(PANEL, SPRITE_PANEL)], [
+            node("Combat", rect((0.5, 1), (0.5, 1), (0, -40), (320, 50)), [], [
+                label("Label", "menu.talents.combatlevel", rect((0, 0.5), (0, 0.5), (100, 0), (200, 40)), 24,
+                      "MiddleLeft", DIM),
+                value("Value", rect((1, 0.5), (1, 0.5), (-60, 0), (120, 44)), 34, "MiddleRight", ACCENT)]),
+            value("Upgrades", rect((0.5, 0), (0.5, 0), (0, 36), (320, 40)), 22, color=DIM)]),
+        node("Upgrade", rect((1, 0.5), (1, 0.5), (-220, -60), (340, 100)), [
+            buy_panel("Upgrade", {"_menuThanks": False})], [
+            button("Soft", fill(), [handler(".", "OnBuyUpgrade")], color=GREEN, children=[
+                label("Label", "menu.talents.upgrade", rect((0.5, 1), (0.5, 1), (0, -30), (300, 40)), 30),
+                node("Coin", rect((0.5, 0), (0.5, 0), (-50, 28), (36, 36)), [image("#FFFFFF", icon("Coin"))]),
+                value("Price", rect((0.5, 0), (0.5, 0), (30, 28), (140, 36)), 28, "MiddleLeft", "#FFFFFF")])]),
+        node("Maxed", rect((1, 0.5), (1, 0.5), (-220, -60), (340, 100)), [image(PANEL2, SPRITE_BUTTON)], [
+            label("Label", "menu.talents.allmaxed", fill(8), 28, color=GREEN)], active=False),
+        {"name": "Info", "active": False, "components": [
+            fill(), {"type": "UITalentInfoPopup", "_tween": "Info/Bubble", "_container": "Info/Bubble",
+                     "_bgRect": "Info/Bubble", "_canvasRect": "Info", "_offset": [0, 150],
+                     "_lockedObj": info + "Locked", "_unlockedObj": info + "Unlocked", "_txtTitle": info + "Title",
+                     "_txtDescription": info + "Description", "_txtCurrentLevel": info + "Unlocked/Now/Level",
+                     "_txtNextLevel": info + "Unlocked/Next/Level",
+                     "_currentLevelPropertyTitle": info + "Unlocked/Property",
+                     "_currentLevelPropertyValue": info + "Unlocked/Now/Value",
+                     "_currentLevelCombatValue": info + "Unlocked/Now/Combat",
+                     "_nextLevelPropertyValue": info + "Unlocked/Next/Value",
+                     "_nextLevelCombatValue": info + "Unlocked/Next/Combat"}], "children": [
+            button("Close", fill(), [handler("Info", "Dismiss")], color="#00000066", sprite=None),
+            node("Bubble", rect((0.5, 0.5), None, (0, 0), (420, 250)), [
+                image("#101821F2", SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                {"type": "TweenAlpha", "enabled": False, "from": 0, "to": 1, "duration": 0.15}], [
+                value("Title", rect((0.5, 1), (0.5, 1), (0, -28), (390, 40)), 28, color=ACCENT),
+                value("Description", rect((0.5, 1), (0.5, 1), (0, -66), (390, 36)), 20, color=DIM),
+                node("Unlocked", fill(), [], [
+                    value("Property", rect((0.5, 1), (0.5, 1), (0, -104), (390, 30)), 22),
+                    node("Now", rect((0.25, 0), (0.25, 0), (0, 70), (190, 110)), [], [
+                        value("Level", rect((0.5, 1), (0.5, 1), (0, -16), (190, 30)), 20, color=DIM),
+                        value("Value", rect((0.5, 0.5), None, (0, 0), (190, 32)), 26),
+                        value("Combat", rect((0.5, 0), (0.5, 0), (0, 16), (190, 30)), 20, color=DIM)]),
+                    node("Next", rect((0.75, 0), (0.75, 0), (0, 70), (190, 110)), [], [
+                        value("Level", rect((0.5, 1), (0.5, 1), (0, -16), (190, 30)), 20, color=DIM),
+                        value("Value", rect((0.5, 0.5), None, (0, 0), (190, 32)), 26, color=GREEN),
+                        value("Combat", rect((0.5, 0), (0.5, 0), (0, 16), (190, 30)), 20, color=DIM)])]),
+                node("Locked", fill(), [], [
+                    label("Text", "menu.talents.notowned", rect((0.5, 0.5), None, (0, -40), (390, 40)), 24, color=DIM)]),
+            ])]},
+    ])
+
+
+def talent_upgraded_popup():
+    return popup("TalentUpgradedPopup", "UITalentUpgradedPopup", {
+        "_txtTitle": "Panel/Title", "_txtDesc": "Panel/Description", "_txtPropName": "Panel/Property",
+        "_icon": "Panel/Icon", "_txtLevelFrom": "Panel/Level/From", "_txtLevelTo": "Panel/Level/To",
+        "_txtValFrom": "Panel/Value/From", "_txtValTo": "Panel/Value/To",
+        "_txtCombatLevelFrom": "Panel/Combat/From", "_txtCombatLevelTo": "Panel/Combat/To"}, (560, 480), [
+        label("Header", "menu.talents.upgraded", rect((0.5, 1), (0.5, 1), (0, -40), (500, 50)), 36, color=ACCENT),
+        node("Icon", rect((0.5, 1), (0.5, 1), (0, -130), (110, 110)), [image("#FFFFFF")]),
+        value("Title", rect((0.5, 1), (0.5, 1), (0, -210), (500, 40)), 30),
+        value("Description", rect((0.5, 1), (0.5, 1), (0, -244), (500, 30)), 20, color=DIM),
+        value("Property", rect((0.5, 1), (0.5, 1), (0, -280), (500, 30)), 22),
+    ] + [node(row, rect((0.5, 1), (0.5, 1), (0, y), (420, 34)), [], [
+        label("Label", key, rect((0, 0.5), (0, 0.5), (70, 0), (140, 34)), 20, "MiddleLeft", DIM),
+        value("From", rect((0.5, 0.5), None, (0, 0), (120, 34)), 24),
+        node("Arrow", rect((0.5, 0.5), None, (70, 0), (24, 24)), [image(DIM, icon("Next"))]),
+        value("To", rect((1, 0.5), (1, 0.5), (-60, 0), (120, 34)), 24, color=GREEN)])
+        for row, y, key in (("Level", -318, "menu.talents.levelrow"), ("Value", -352, "menu.talents.valuerow"),
+                            ("Combat", -386, "menu.talents.combatrow"))] + [
+        button("Ok", rect((0.5, 0), (0.5, 0), (0, 44), (220, 72)), [handler(".", "Dismiss")], key="menu.ok",
+               color=ACCENT, label_color=DARK)])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -503,10 +598,13 @@ def main():
     write("ShopWindow", shop_window())
     write("ThanksPopup", thanks_popup())
     write("NotEnoughPopup", not_enough_popup())
+    write("TalentsWindow", talents_window())
+    write("TalentUpgradedPopup", talent_upgraded_popup())
     # The bar comes last so it draws over every screen.
-    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TopBar"]
-    popups = ["ThanksPopup", "NotEnoughPopup"]
-    screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"])]
+    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TopBar"]
+    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup"]
+    screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
+               ("Skills", ["TalentsWindow", "TopBar"])]
     s = scene(windows, popups, screens)
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
                   "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency"}

@@ -16,6 +16,7 @@
 #include "game/ui/menu/UIShopWindow.h"
 #include "game/ui/menu/UISoundExt.h"
 #include "game/ui/menu/UIStoreItemPack.h"
+#include "game/ui/menu/UITalentsWindow.h"
 #include "game/ui/menu/UITopBar.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 #include "game/ui/menu/UIWindow.h"
@@ -54,6 +55,13 @@ void RegisterMenuTypes() {
   engine::RegisterType<UIWeaponInfoModItem>("UIWeaponInfoModItem");
   engine::RegisterType<UIWeaponInfoSlider>("UIWeaponInfoSlider");
   engine::RegisterType<UIWeaponTurnTable>("UIWeaponTurnTable");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentsWindow>("UITalentsWindow");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentItem>("UITalentItem");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentInfoPopup>("UITalentInfoPopup");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentUpgradedPopup>("UITalentUpgradedPopup");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentPin>("UITalentPin");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentZone>("UITalentZone");
+  engine::RegisterType<OVFramework::Framework::Talents::UITalentItemGamePlay>("UITalentItemGamePlay");
   engine::RegisterType<UIMapWindow>("UIMapWindow");
   engine::RegisterType<UIMapScrollView>("UIMapScrollView");
   engine::RegisterType<UIMapCell>("UIMapCell");

@@ -1,6 +1,7 @@
 #include "game/ui/menu/UIWindow.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/ui/menu/UIControl.h"
 
 namespace OVFramework::Framework::UI {
 
@@ -78,6 +79,14 @@ void UIWindow::OnApplicationPause(bool paused) {
   if (!paused) return;
   for (auto& t : _tweeners)
     if (t) t->Complete();
+}
+
+}  // namespace OVFramework::Framework::UI
+
+namespace OVFramework::Framework::UI {
+
+void UIWindow::BackToPrevious() {
+  if (UIControl* control = UIControl::Instance()) control->BackAction();
 }
 
 }  // namespace OVFramework::Framework::UI

@@ -64,7 +64,10 @@ class UIWindow : public engine::Behaviour {
     m.Add("Show", static_cast<void (UIWindow::*)()>(&UIWindow::Show));
     m.Add("Dismiss", static_cast<void (UIWindow::*)()>(&UIWindow::Dismiss));
     m.Add("OnTweenStepCompleted", &UIWindow::OnTweenStepCompleted);
+    m.Add("OnBack", &UIWindow::BackToPrevious);
   }
+  // The screen controller's back command, for windows without a back handler of their own.
+  void BackToPrevious();
 
  protected:
   bool _dismissing = false;
