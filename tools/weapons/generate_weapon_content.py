@@ -399,6 +399,46 @@ def grenade_hand(identity):
     return name
 
 
+PICKUPS = os.path.join(ROOT, "Pickups")
+
+
+def pickup(name, kind, value, body, extra=None, weapon=None):
+    item = {"type": "PickableItem", "item": "Visual", "pickupType": "Auto", "objectType": kind, "value": value,
+            "destroyAfterUse": True, "soundEffect": "@Audio/UI/Pickup"}
+    if weapon:
+        item.update({"weapon": weapon, "autoActivate": True})
+    if extra:
+        item.update(extra)
+    write(os.path.join(PICKUPS, name + ".prefab"), {
+        "name": name, "layer": "Pickup",
+        "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                       {"type": "SphereCollider", "isTrigger": True, "radius": 0.8}, item],
+        "children": [{"name": "Visual", "layer": "Pickup", "position": [0, 0.25, 0], "children": body}]})
+
+
+def pickups():
+    green = material("PickupGreen", "#3E6B35")
+    red = material("PickupRed", "#B8332B")
+    white = material("PickupWhite", "#E8E8E0")
+    gold = material("PickupGold", "#E2B33C")
+    pickup("AmmoBox", "Ammo", 30, [part("Box", "Cube", [0, 0, 0], [0.45, 0.25, 0.3], green),
+                                   part("Lid", "Cube", [0, 0.14, 0], [0.47, 0.04, 0.32], material("PickupOlive", "#56633A"))])
+    pickup("Medkit", "HealthBox", 35, [part("Case", "Cube", [0, 0, 0], [0.4, 0.25, 0.15], white),
+                                       part("CrossH", "Cube", [0, 0, 0.08], [0.2, 0.06, 0.01], red),
+                                       part("CrossV", "Cube", [0, 0, 0.08], [0.06, 0.2, 0.01], red)])
+    pickup("Coins", "SoftCurrency", 10, [part("Coin", "Cylinder", [0, 0, 0], [0.3, 0.03, 0.3], gold, rotation=[90, 0, 0])])
+    pickup("MedkitStation", "HealthBox", 25, [part("Case", "Cube", [0, 0, 0], [0.5, 0.3, 0.2], white),
+                                              part("CrossH", "Cube", [0, 0, 0.11], [0.24, 0.07, 0.01], red),
+                                              part("CrossV", "Cube", [0, 0, 0.11], [0.07, 0.24, 0.01], red)],
+           extra={"destroyAfterUse": False, "isReusable": True, "reusableDelay": 20})
+    for w in ["ARK7", "Breacher12", "Scorpion", "Longbow"]:
+        length = next(f["length"] for f in FIREARMS if f["name"] == w)
+        color = next(f["color"] for f in FIREARMS if f["name"] == w)
+        pickup(w + "Pickup", "Weapon", 0, [part("Body", "Cube", [0, 0, 0], [0.06, 0.08, length], material(w + "Body", color),
+                                               rotation=[0, 90, 0])],
+               weapon="@Resources/Weapons/Ids/" + w)
+
+
 def holder(names):
     write(os.path.join(WEAPONS, "WeaponHolder.prefab"), {
         "name": "WeaponHolder", "layer": "Weapon",
@@ -419,6 +459,7 @@ def main():
     hand = weapon_id("GrenadeHand", "C4E8A1B2D3F54A6B9C7D8E0F1A2B3C4D", "Throw")
     names.append(grenade_hand({"type": "WeaponIdentifier", "weapon": hand}))
     holder(names)
+    pickups()
 
 
 if __name__ == "__main__":

@@ -342,9 +342,20 @@ void FPController::OnControllerColliderHit(const engine::ControllerColliderHit& 
   body->AddForceAtPosition(push * kPushFactor, hit.point, engine::ForceMode::Impulse);
 }
 
-void FPController::OnTriggerEnter(engine::Collider& other) { climbSystem.OnTriggerEnter(other); }
-void FPController::OnTriggerStay(engine::Collider& other) { climbSystem.OnTriggerStay(other); }
-void FPController::OnTriggerExit(engine::Collider& other) { climbSystem.OnTriggerExit(other); }
+// The climb sees each contact first, then the pick-ups.
+void FPController::OnTriggerEnter(engine::Collider& other) {
+  climbSystem.OnTriggerEnter(other);
+  if (!pickupSystem.GetInventory()) pickupSystem.Initialize(Invertory(), Health());
+  pickupSystem.OnTriggerEnter(other);
+}
+void FPController::OnTriggerStay(engine::Collider& other) {
+  climbSystem.OnTriggerStay(other);
+  pickupSystem.OnTriggerStay(other);
+}
+void FPController::OnTriggerExit(engine::Collider& other) {
+  climbSystem.OnTriggerExit(other);
+  pickupSystem.OnTriggerExit(other);
+}
 
 void FPController::PlaySound(engine::AudioClip* clip) {
   if (!clip) return;

@@ -23,6 +23,7 @@
 #include "game/gameplay/player/IPlayerController.h"
 #include "game/gameplay/player/UCurveControlledBob.h"
 #include "game/gameplay/player/ULerpControlledBob.h"
+#include "game/gameplay/weapons/PickupItemSystem.h"
 
 namespace engine {
 class AudioClip;
@@ -100,6 +101,7 @@ class FPController : public engine::Behaviour, public IPlayerController, public 
   FPGrab& GetGrabSystem() override { return grabSystem; }
   CameraTilt& GetCameraTilt() override { return cameraTilt; }
   FPSimpleClimb& GetClimbSystem() override { return climbSystem; }
+  PickupItemSystem& GetPickupSystem() { return pickupSystem; }
   engine::CharacterController* GetCharacterController() const override { return characterController.get(); }
   bool FovKickIsEnabled() const override { return fovKickIsEnabled; }
   void SetFovKickEnabled(bool v) override { fovKickIsEnabled = v; }
@@ -219,6 +221,7 @@ class FPController : public engine::Behaviour, public IPlayerController, public 
   FPGrab grabSystem;
   CameraTilt cameraTilt;
   FPSimpleClimb climbSystem;
+  PickupItemSystem pickupSystem;
   engine::Ref<engine::CharacterController> characterController;
   bool fovKickIsEnabled = true;
   bool headBobIsEnabled = true;

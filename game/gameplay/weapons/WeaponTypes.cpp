@@ -5,11 +5,13 @@
 #include "game/gameplay/weapons/Crosshair.h"
 #include "game/gameplay/weapons/DecalHelper.h"
 #include "game/gameplay/weapons/DecalProperties.h"
+#include "game/gameplay/weapons/Destroyer.h"
 #include "game/gameplay/weapons/ExplosionProperties.h"
 #include "game/gameplay/weapons/FPAssassitAim.h"
 #include "game/gameplay/weapons/Grenade.h"
 #include "game/gameplay/weapons/LevelPowerups.h"
 #include "game/gameplay/weapons/PhysicsBullet.h"
+#include "game/gameplay/weapons/PickableItem.h"
 #include "game/gameplay/weapons/PoolDestroyer.h"
 #include "game/gameplay/weapons/PoolManager.h"
 #include "game/gameplay/weapons/RPGAnimationEvent.h"
@@ -48,6 +50,8 @@ void RegisterWeaponTypes() {
     RegisterType<UI::Crosshair>("Crosshair");
     RegisterType<PoolDestroyer>("PoolDestroyer");
     RegisterType<PoolManager>("PoolManager");
+    RegisterType<Destroyer>("Destroyer");
+    RegisterType<PickableItem>("PickableItem");
     RegisterType<WeaponMeleeSystem>("WeaponMeleeSystem");
     RegisterType<FPAssassitAim>("FPAssassitAim");
     RegisterType<ThrowingWeaponSystem>("ThrowingWeaponSystem");
