@@ -717,7 +717,8 @@ void Simulation::SweepFastBodies(const std::vector<std::pair<BodyProxy*, btVecto
     btSphereShape sphere(b.getCcdSweptSphereRadius());
     SweepCallback hit(b, *filter, from, to);
     dynamics->convexSweepTest(&sphere, btTransform(now.getBasis(), from), now, hit);
-    if (!hit.hasHit()) continue;
+    // Starting inside something (thrown from within a capsule) is left to the contact solver.
+    if (!hit.hasHit() || hit.m_closestHitFraction < 1e-4f) continue;
     // Back to where the sweep touched; the step after makes the contact and its messages. The
     // speed into the surface is gone (the sweep did the stopping), the rest is kept.
     now.setOrigin(from.lerp(to, hit.m_closestHitFraction));
