@@ -497,7 +497,7 @@ void Animator::Sample(const AnimatorState& state, double time, double previous, 
   }
   // Children share the state's normalised time, each at its own length.
   const auto& children = state.blendTree.children;
-  std::vector<float> weights;
+  std::vector<float>& weights = sampleWeights;  // kept between updates: no allocation per frame
   BlendWeights(state.blendTree, weights);
   auto childTime = [&](size_t i, double normalized) { return normalized * children[i].clip->Length(); };
   if (def.blendingMode == AnimatorLayerBlendingMode::Additive && layer > 0) {
@@ -509,7 +509,13 @@ void Animator::Sample(const AnimatorState& state, double time, double previous, 
   }
   // Override: a weighted average of the children (each laid over the running sum), then that
   // blended over the layers below by the state's weight.
-  PoseAccumulator blend;
+  if (!blendScratch) blendScratch = std::make_unique<PoseAccumulator>();
+  PoseAccumulator& blend = *blendScratch;
+  blend.entries.clear();
+  blend.curves.clear();
+  blend.rootPosition = Vector3::zero;
+  blend.rootRotation = Quaternion::identity;
+  blend.hasRoot = false;
   blend.base = &pose;
   float sum = 0;
   for (size_t i = 0; i < children.size(); ++i) {

@@ -238,6 +238,8 @@ class Animator : public Behaviour {
   std::vector<LayerState> layers;
   std::unordered_map<std::string, TargetEntry> targets;
   mutable std::vector<float> scratchWeights;
+  std::vector<float> sampleWeights;
+  std::unique_ptr<PoseAccumulator> blendScratch;  // a blend tree's children, reused
   AnimatorController* builtFor = nullptr;
   Subscription tick;
   Vector3 deltaPosition;
