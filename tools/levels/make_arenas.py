@@ -50,6 +50,19 @@ class Scene:
                               {"type": "MeshRenderer", "material": f"@{MATERIALS}/{material}"}]}
         self.add(group, obj)
 
+    def prop(self, group, name, pos, yaw, size, models):
+        """A prop seen as generated models and felt as one box: `size` (x, y, z) stands on `pos`.
+        `models` lists (model, local position, local yaw, local scale)."""
+        obj = {"name": name, "layer": "Obstacle", "static": True, "position": [r(p) for p in pos],
+               "components": [{"type": "BoxCollider", "center": [0, r(size[1] / 2), 0],
+                               "size": [r(v) for v in size]}],
+               "children": [{"prefab": f"Models/{m}", "name": f"{m}{i}", "position": [r(v) for v in mp],
+                             "rotation": [0, r(my), 0], "scale": [r(v) for v in ms]}
+                            for i, (m, mp, my, ms) in enumerate(models)]}
+        if yaw:
+            obj["rotation"] = [0, r(yaw), 0]
+        self.add(group, obj)
+
     def cover_around(self, name, pos, size, yaw=0):
         # Crouch spots on the four sides of a low prop, 0.6 m off its faces.
         hx, hz = size[0] / 2 + 0.6, size[2] / 2 + 0.6
@@ -77,21 +90,23 @@ def ground_and_walls(s, half, ground_material, wall_material, wall_height=4.0):
 
 
 def container(s, name, x, z, yaw, stack, material):
-    # A 6 m container; its long side along x before the turn.
+    # A 6 m container (the model lies along z; turned so its long side is along x before the yaw).
+    del material
     for level in range(stack):
-        s.box("Containers", f"{name}_{level}", (x, 1.3 + level * 2.6, z), (6.0, 2.6, 2.4), material,
-              rot=(0, yaw, 0))
+        s.prop("Containers", f"{name}_{level}", (x, level * 2.59, z), yaw, (6.1, 2.59, 2.5),
+               [("Container", (0, 0, 0), 90, (1, 1, 1))])
 
 
 def crane(s, name, x, z, material):
-    for i, (dx, dz) in enumerate([(-3, -2), (3, -2), (-3, 2), (3, 2)]):
-        s.box("Cranes", f"{name}_Leg{i}", (x + dx, 7, z + dz), (0.8, 14, 0.8), material)
-    s.box("Cranes", f"{name}_Beam", (x, 14.6, z), (7.6, 1.2, 5.0), material)
-    s.box("Cranes", f"{name}_Boom", (x, 15.8, z - 6), (1.2, 1.2, 20), material)
+    # The tower crane's jib reaches out over the water (+z).
+    del material
+    s.prop("Cranes", name, (x, 0, z), 0, (3.0, 18.8, 3.0), [("Crane", (0, 0, 0), 0, (1, 1, 1))])
 
 
 def crate(s, group, name, x, z, material="Wood", size=1.2):
-    s.box(group, name, (x, size / 2, z), (size, size, size), material)
+    del material
+    k = size / 1.02
+    s.prop(group, name, (x, 0, z), 0, (size, size, size), [("Crate", (0, 0, 0), 0, (k, k, k))])
     s.cover_around(name, (x, 0, z), (size, size, size))
 
 
@@ -184,18 +199,21 @@ def refinery():
     ground_and_walls(s, half, "Asphalt", "Metal")
     tanks = [(-24, 20, 6, 10), (-8, 24, 5, 9), (22, 20, 7, 12), (28, -4, 5, 8), (-28, -2, 4, 7)]
     for i, (x, z, radius, height) in enumerate(tanks):
-        s.cylinder("Tanks", f"Tank{i}", (x, height / 2, z), radius, height, "TankWhite")
+        k = 2 * radius / 5.1
+        s.prop("Tanks", f"Tank{i}", (x, 0, z), 0, (1.44 * radius, height, 1.44 * radius),
+               [("Tank", (0, 0, 0), 0, (k, height / 6.12, k))])
     # Pipe racks: long horizontal pipes on legs, low enough to crouch behind at their ends.
     for i, (x, z, length, yaw) in enumerate([(0, 6, 40, 0), (-6, -14, 28, 0), (12, -4, 18, 90)]):
-        s.box("Pipes", f"PipeRack{i}", (x, 1.0, z), (length, 2.0, 1.0), "Rust", rot=(0, yaw, 0))
-        s.box("Pipes", f"PipeHigh{i}", (x, 4.2, z), (length, 0.6, 0.6), "Metal", rot=(0, yaw, 0), collider=False)
+        count = int(length // 4)
+        s.prop("Pipes", f"PipeRack{i}", (x, 0, z), yaw, (length, 2.0, 1.0),
+               [("Pipe", (-length / 2 + 2 + 4 * k, 0, 0), 90, (1.6, 1.8, 1.0)) for k in range(count)])
     # Catwalk deck over the central rack, reached by the ladder.
     s.box("Catwalks", "CatwalkDeck", (0, 2.8, 6), (14, 0.2, 2.4), "Metal")
     ladder(s, "CatwalkLadder", 5, 4.75)
     for i, (x, z) in enumerate([(-14, -24), (16, -26), (-2, -8), (20, 8), (-18, 8), (6, 30)]):
         crate(s, "Crates", f"Crate{i}", x, z)
     for i, (x, z) in enumerate([(-10, -28), (10, -30), (-22, -20), (26, -18)]):
-        s.cylinder("Barrels", f"Barrel{i}", (x, 0.6, z), 0.4, 1.2, "BarrelBlue")
+        s.prop("Barrels", f"Barrel{i}", (x, 0, z), 0, (0.58, 1.2, 0.58), [("Barrel", (0, 0, 0), 0, (1.33, 1.35, 1.38))])
     for i, (x, z, yaw) in enumerate([(-16, -6, 0), (14, 14, 0), (-30, 20, 90), (30, -14, 90), (4, -20, 0)]):
         barrier(s, "Barriers", f"Barrier{i}", x, z, yaw)
     sun(s, (45, 20, 0), 1.0, "#FFE7C4")
@@ -211,11 +229,11 @@ def outpost():
     ground_and_walls(s, half, "Sand", "Plank", wall_height=3.0)
     for i, (x, z, yaw) in enumerate([(-16, -18, 0), (14, -16, 0), (-4, -4, 90), (20, 4, 90), (-22, 6, 0),
                                       (6, 14, 0), (-10, 22, 90), (24, 26, 0)]):
-        s.box("Sandbags", f"Sandbags{i}", (x, 0.55, z), (4.0, 1.1, 0.9), "Sandbag", rot=(0, yaw, 0))
+        s.prop("Sandbags", f"Sandbags{i}", (x, 0, z), yaw, (4.0, 1.1, 0.9),
+               [("Sandbags", (dx, 0, 0), 0, (1.0, 1.96, 2.65)) for dx in (-1, 1)])
         s.cover_around(f"Sandbags{i}", (x, 0, z), (4.0, 1.1, 0.9), yaw)
     for i, (x, z, yaw) in enumerate([(-26, -30, 0), (26, -28, 0), (-28, 28, 90), (12, 30, 0)]):
-        s.box("Huts", f"Hut{i}", (x, 1.5, z), (6.0, 3.0, 4.0), "Plank", rot=(0, yaw, 0))
-        s.box("Huts", f"Hut{i}_Roof", (x, 3.15, z), (6.6, 0.3, 4.6), "Wood", rot=(0, yaw, 0), collider=False)
+        s.prop("Huts", f"Hut{i}", (x, 0, z), yaw, (6.0, 3.0, 4.0), [("Hut", (0, 0, 0), 0, (1.33, 1.0, 0.87))])
     # The watchtower: four legs and a platform under the ladder's top, open on the ladder's side, and
     # a roof on posts.
     tx, tz = 0, 10
