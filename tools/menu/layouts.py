@@ -286,6 +286,7 @@ def map_window():
              "_spacing": 24, "_padding": 60}], [card, level_list]),
         button("Start", rect((0.5, 0), (0.5, 0), (0, 60), (320, 88)), [handler("Strip", "TryStartGame")],
                color=ACCENT, key="menu.map.play", icon_name="Play", size=34, active=False, label_color=DARK),
+        weapon_try_button("WeaponTry"),
     ])
 
 
@@ -538,6 +539,41 @@ def talent_upgraded_popup():
                color=ACCENT, label_color=DARK)])
 
 
+def video_bonus_popup():
+    return _with_target(popup("VideoBonusPopup", "UIVideoBonusPopup", {
+        "_imgIcon": "Panel/Icon", "_txtCount": "Panel/Count", "_animatedTo": "Target"}, (520, 420), [
+        label("Title", "menu.videobonus.title", rect((0.5, 1), (0.5, 1), (0, -44), (480, 50)), 36, color=ACCENT),
+        node("Gift", rect((0.5, 0.5), None, (0, 40), (180, 180)), [image(GREEN + "40", SPRITE_CIRCLE)]),
+        node("Icon", rect((0.5, 0.5), None, (0, 40), (130, 130)), [image("#FFFFFF")]),
+        value("Count", rect((0.5, 0.5), None, (0, -70), (200, 44)), 34, color=GOLD),
+        button("Close", rect((0.5, 0), (0.5, 0), (-120, 56), (200, 80)), [handler(".", "OnClose")], key="menu.close"),
+        button("Watch", rect((0.5, 0), (0.5, 0), (120, 56), (220, 80)), [handler(".", "OnWatchVideo")],
+               key="menu.videobonus.watch", icon_name="Video", color=GREEN),
+    ]))
+
+
+def _with_target(p):
+    # Where the gift's icons fly: the balance in the top bar's corner.
+    p["children"].append(node("Target", rect((0.5, 1), (0.5, 1), (0, -48), (10, 10)), []))
+    return p
+
+
+def weapon_try_button(path):
+    return node("WeaponTry", rect((0.5, 0), (0.5, 0), (330, 60), (280, 88)), [
+        {"type": "UIWeaponTryButton", "_obj": path + "/Button", "_videoGroup": path + "/Button/Video",
+         "_rewardedGroup": path + "/Button/Rewarded", "_weaponIcon": path + "/Button/Rewarded/Icon",
+         "_weaponTitle": path + "/Button/Rewarded/Name"}], [
+        button("Button", fill(), [handler(path, "OnButtonClicked")], color=BLUE, children=[
+            node("Video", fill(), [], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (40, 0), (44, 44)), [image("#FFFFFF", icon("Video"))]),
+                label("Label", "menu.weapontry.offer", rect((0, 0), (1, 1), (30, 0), (-80, 0)), 22)]),
+            node("Rewarded", fill(), [], [
+                node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (76, 76)), [image("#FFFFFF")]),
+                value("Name", rect((0, 0), (1, 1), (40, 12), (-100, -24)), 22),
+                label("Label", "menu.weapontry.lent", rect((0, 0), (1, 0), (40, 16), (-100, 24)), 16, color=GOLD)],
+                 active=False)])])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -600,9 +636,10 @@ def main():
     write("NotEnoughPopup", not_enough_popup())
     write("TalentsWindow", talents_window())
     write("TalentUpgradedPopup", talent_upgraded_popup())
+    write("VideoBonusPopup", video_bonus_popup())
     # The bar comes last so it draws over every screen.
     windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TopBar"]
-    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup"]
+    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup"]
     screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
                ("Skills", ["TalentsWindow", "TopBar"])]
     s = scene(windows, popups, screens)

@@ -9,6 +9,7 @@
 #include "game/ui/menu/UILocalize.h"
 #include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UINotEnoughCurrency.h"
+#include "game/ui/menu/UIOfferPopups.h"
 #include "game/ui/menu/UIPackStoreWindow.h"
 #include "game/ui/menu/UIPopupManager.h"
 #include "game/ui/menu/UIPopupWindow.h"
@@ -62,6 +63,8 @@ void RegisterMenuTypes() {
   engine::RegisterType<OVFramework::Framework::Talents::UITalentPin>("UITalentPin");
   engine::RegisterType<OVFramework::Framework::Talents::UITalentZone>("UITalentZone");
   engine::RegisterType<OVFramework::Framework::Talents::UITalentItemGamePlay>("UITalentItemGamePlay");
+  engine::RegisterType<OVFramework::Framework::Store::Offer::UIVideoBonusPopup>("UIVideoBonusPopup");
+  engine::RegisterType<OVFramework::Framework::Store::Offer::UIWeaponTryButton>("UIWeaponTryButton");
   engine::RegisterType<UIMapWindow>("UIMapWindow");
   engine::RegisterType<UIMapScrollView>("UIMapScrollView");
   engine::RegisterType<UIMapCell>("UIMapCell");
