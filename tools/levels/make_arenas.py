@@ -278,6 +278,14 @@ ENEMIES = {
                {"_damage": 6, "_fireRate": 11, "_magazine": 45, "_reloadTime": 3.2, "_burstMin": 6,
                 "_burstMax": 10}),
 }
+# What each kind may leave behind: (chance in percent, [(pick-up, weight)]).
+PICKUPS = "@Resources/Gameplay/Pickups"
+DROPS = {
+    "Recruit": (40, [("AmmoBox", 5), ("Medkit", 3), ("Coins", 4)]),
+    "Rifleman": (45, [("AmmoBox", 5), ("Medkit", 3), ("Coins", 4), ("ARK7Pickup", 1)]),
+    "Veteran": (55, [("AmmoBox", 4), ("Medkit", 4), ("Coins", 5), ("LongbowPickup", 1)]),
+    "Gunner": (55, [("AmmoBox", 6), ("Medkit", 3), ("Coins", 4), ("ScorpionPickup", 1)]),
+}
 # Levels (first, last) and the kinds their pack draws from.
 TIERS = [((1, 5), ["Recruit"]), ((6, 12), ["Recruit", "Rifleman"]), ((13, 20), ["Rifleman", "Veteran"]),
          ((21, 30), ["Rifleman", "Veteran", "Gunner"]), ((31, 40), ["Veteran", "Gunner", "Rifleman"])]
@@ -308,7 +316,11 @@ def tuned(template, name, agent=None, gun=None, health=None):
 def soldier_prefabs():
     files = {}
     for name, (agent, gun) in ENEMIES.items():
-        files[f"Enemies/{name}.prefab"] = tuned("Soldier", name, agent, gun)
+        prefab = tuned("Soldier", name, agent, gun)
+        rate, rows = DROPS[name]
+        prefab["components"].append({"type": "EnemyComponent", "dropRate": rate,
+                                     "dropItems": [{"_rate": w, "_item": f"{PICKUPS}/{item}"} for item, w in rows]})
+        files[f"Enemies/{name}.prefab"] = prefab
     return files
 
 
