@@ -256,6 +256,7 @@ def firearm(w):
                              "shellEjectVelocity": 1.5, "shellEjectSpin": 8, "shellScale": [0.012, 0.02, 0.012]},
              "spreadProperties": res("Weapons", "Spread", name + "Spread")},
             {"type": "FPAssassitAim", "_assistedLayer": ENEMY_ZONES},
+            {"type": "FPCameraZoom", "zoomFOVValue": 25 if w["mode"] == "Snipe" else 50},
         ],
         "children": [{"name": "FirePoint", "layer": "Weapon"}, model],
     }

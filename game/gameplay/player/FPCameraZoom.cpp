@@ -50,6 +50,17 @@ void FPCameraZoom::OnEnable() {
 
 void FPCameraZoom::OnDisable() {
   if (_isScopePaused || _isScoping) {
+    // Put away mid-zoom: the routines die with the weapon, so give the view back at once.
+    if (auto* camera = _FPCamera.get()) camera->SetFieldOfView(defaultFOVValue);
+    if (auto* layer = _FPWeaponLayer.get()) {
+      if (originKnown && zoomWeaponCameraTransform.get()) {
+        layer->SetLocalPosition(_originWeaponCamPos);
+        layer->SetLocalRotation(_originWeaponCamQuaternion);
+      }
+      if (scope.get()) layer->gameObject().SetActive(true);
+    }
+    Show(scope.get(), false);
+    Show(cancelScopeButton.get(), false);
     SetIsScoping(false);
     _isScopePaused = false;
   }

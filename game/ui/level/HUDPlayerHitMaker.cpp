@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/Image.h"
+#include "game/gameplay/player/PlayerHitMarker.h"
 
 namespace OVFramework::Framework::UI {
 
@@ -27,7 +28,11 @@ void HUDPlayerHitMaker::CreateHitMarkerObject(engine::Transform* bullet) {
   if (_instance) _instance->CreateHitMarker(bullet);
 }
 
-void HUDPlayerHitMaker::Awake() { _instance = this; }
+void HUDPlayerHitMaker::Awake() {
+  _instance = this;
+  // The player's health reaches the markers through the gameplay's hook.
+  Ferrox::Runtime::PlayerHitMarker::SetHandler(&HUDPlayerHitMaker::CreateHitMarkerObject);
+}
 
 void HUDPlayerHitMaker::Start() {
   if (!_player)
@@ -38,7 +43,10 @@ void HUDPlayerHitMaker::OnDisable() { Clear(); }
 
 void HUDPlayerHitMaker::OnDestroy() {
   Clear();
-  if (_instance == this) _instance = nullptr;
+  if (_instance == this) {
+    _instance = nullptr;
+    Ferrox::Runtime::PlayerHitMarker::SetHandler({});
+  }
 }
 
 void HUDPlayerHitMaker::Clear() {

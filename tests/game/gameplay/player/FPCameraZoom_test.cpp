@@ -102,3 +102,21 @@ TEST(FPCameraZoom, TheReloadSubscriptionsEndWithTheWeapon) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST(FPCameraZoom, PuttingTheWeaponAwayMidZoomGivesTheViewBack) {
+  ZoomWorld w;
+  w.Sight();
+  w.Seconds(0.3f);
+  ASSERT_LT(w.camera->FieldOfView(), 59);
+  w.zoom->gameObject().SetActive(false);
+  EXPECT_EQ(w.camera->FieldOfView(), 60);
+  EXPECT_FALSE(w.zoom->IsScoping());
+  EXPECT_EQ(w.events.back(), false);
+  EXPECT_FALSE(w.controller->IsScoping()) << "the controller may jump and sprint again";
+}
+
+}  // namespace
+}  // namespace player_test
