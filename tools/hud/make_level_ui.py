@@ -150,7 +150,7 @@ def hud():
         node("Bar", rect((0, 0.5), (1, 0.5), (40, 0), (-100, 14)), [image("#00000080", SPRITE_BUTTON)], [
             node("Fill", fill(), [image(ACCENT, None, filled=1)], active=False)]),
     ])
-    weapon = node("Weapon", rect((1, 1), None, (-120, -12), (320, 110), (1, 1)), [image(GLASS, SPRITE_PANEL),
+    weapon = node("Weapon", rect((1, 1), None, (-110, -12), (300, 104), (1, 1)), [image(GLASS, SPRITE_PANEL),
         {"type": "UIHUDWeaponDisplay", "_weaponSprite": "HUD/Weapon/Picture", "_clipText": "HUD/Weapon/Clip",
          "_trailObj": "HUD/Weapon/Trial", "_weaponName": "HUD/Weapon/Name"}], [
         node("Picture", rect((0, 0.5), None, (90, 8), (150, 70)), [image(TEXT, None)], active=False),
@@ -187,7 +187,7 @@ def hud():
 def radar():
     blip = node("Blip", rect((0.5, 0.5), None, (0, 0), (14, 14)), [image(RED, SPRITE_CIRCLE)], active=False)
     return node("Radar", rect((0, 1), None, (100, -100), (160, 160)),
-                [image("#10161EB0", SPRITE_CIRCLE), {"type": "Radar", "_radarRadius": 50}], [
+                [image("#10161EB0", SPRITE_CIRCLE), {"type": "Radar", "_radarRadius": 50, "_enemyIcon": "Radar/Blip"}], [
                     node("Ring", rect((0.5, 0.5), None, (0, 0), (80, 80)), [image("#FFFFFF22", SPRITE_CIRCLE)]),
                     node("Self", rect((0.5, 0.5), None, (0, 0), (12, 12)), [image(GREEN, SPRITE_CIRCLE)]),
                     node("Ahead", rect((0.5, 1), None, (0, -6), (6, 12)), [image("#FFFFFF80", None)]),
@@ -230,22 +230,22 @@ def touch():
                 [image("#00000000", None, raycast=True), {"type": "TouchPad", "sensitivity": 0.12}])
     powerups = []
     for i, (pw, icon_name) in enumerate([("Medkit", "Plus"), ("Grenade", "Package"), ("Bomb", "Star")]):
-        powerups.append(touch_button(f"Powerup{i + 1}", rect((1, 0.5), None, (-60, 150 - i * 110), (88, 88)),
+        powerups.append(touch_button(f"Powerup{i + 1}", rect((0.5, 0), None, (-110 + i * 110, 62), (88, 88)),
                                      f"Powerup{i + 1}", None, icon_name, size=88))
     controls = node("Controls", fill(), [], [
         look, stick,
-        touch_button("Fire", rect((1, 0), None, (-200, 190), (150, 150)), "Fire1", "hud.touch.fire", "Trophy", size=150),
-        touch_button("FireLeft", rect((0, 0), None, (190, 430), (110, 110)), "Fire1", None, "Trophy", size=110),
+        touch_button("Fire", rect((1, 0), None, (-200, 190), (150, 150)), "Fire1", "hud.touch.fire", size=150),
+        touch_button("FireLeft", rect((0, 0), None, (400, 330), (110, 110)), "Fire1", "hud.touch.fire", size=110),
         touch_button("Sight", rect((1, 0), None, (-80, 330), (96, 96)), "Fire2", "hud.touch.sight", "Ranking"),
         touch_button("Reload", rect((1, 0), None, (-340, 90), (96, 96)), "Reload", "hud.touch.reload", "Refresh"),
         touch_button("Jump", rect((1, 0), None, (-80, 110), (96, 96)), "Jump", "hud.touch.jump", "Next"),
         touch_button("Crouch", rect((1, 0), None, (-340, 220), (96, 96)), "Crouch", "hud.touch.crouch", "Back"),
         touch_button("CancelSight", rect((1, 0), None, (-200, 350), (88, 88)), "CancelSight", "hud.touch.cancel",
                      "Exit", size=88),
-        touch_button("SwitchWeapon", rect((1, 1), None, (-210, -170), (96, 96)), "Switch Weapon", "hud.touch.switch",
+        touch_button("SwitchWeapon", rect((1, 1), None, (-60, -175), (96, 96)), "Switch Weapon", "hud.touch.switch",
                      "Turn"),
         touch_button("Pause", rect((1, 1), None, (-50, -50), (80, 80)), "Pause", None, "Options", size=80),
-        node("AutoShot", rect((1, 1), None, (-330, -170), (96, 96)),
+        node("AutoShot", rect((1, 1), None, (-180, -175), (96, 96)),
              [image(TOUCH, SPRITE_CIRCLE, raycast=True),
               {"type": "Button", "onClick": [handler("Touch", "OnAutoShotToggle")]}], [
                  label("On", "hud.touch.auto_on", rect((0.5, 0.5), None, (0, 0), (96, 40)), 20, color=GOLD),
@@ -257,9 +257,11 @@ def touch():
 
 
 def hint():
-    return node("ControlsHint", rect((0.5, 0), None, (0, 40), (900, 80), (0.5, 0)),
+    hint_text = text(20)
+    hint_text["horizontalOverflow"] = "Wrap"
+    return node("ControlsHint", rect((0.5, 1), None, (-30, -90), (600, 100), (0.5, 1)),
                 [image(GLASS, SPRITE_PANEL), {"type": "UIControlsHint", "_text": "ControlsHint/Text"}],
-                [value("Text", fill(12), 20)])
+                [node("Text", fill(12), [hint_text])])
 
 
 # ---------------------------------------------------------------- pause and end screen

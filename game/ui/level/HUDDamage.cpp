@@ -68,12 +68,14 @@ void HUDDamage::Show(int damage, engine::Transform* trans, bool crit) {
 
 engine::Camera* HUDDamage::Cam() {
   if (engine::Camera* c = _fpCam.get()) return c;
+  // The player (and its camera) may be instanced after this HUD woke.
+  if (engine::GameObject* go = engine::GameObject::FindWithTag("FPCamera"))
+    if ((_fpCam = go->GetComponent<engine::Camera>())) return _fpCam.get();
   engine::Camera* c = engine::Camera::Main();
   if (!c) {
     auto all = engine::Camera::AllCameras();
     if (!all.empty()) c = all.back();
   }
-  _fpCam = c;
   return c;
 }
 

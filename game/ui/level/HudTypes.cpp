@@ -2,6 +2,7 @@
 #include "game/gameplay/TopBarLock.h"
 #include "game/gameplay/ai/HUDDamageHook.h"
 #include "game/gameplay/level/LevelScreens.h"
+#include "game/gameplay/player/PlayerHitMarker.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/ui/level/HUDDamage.h"
 #include "game/ui/level/HUDDamageText.h"
@@ -41,9 +42,11 @@ void RegisterHudTypes() {
   engine::RegisterType<UIUnlockedPopup>("UIUnlockedPopup");
   // The level locks the coin display before paying; the end screen unlocks it.
   LevelTopBar::SetLockHook([](bool locked) { TopBarLock::SetLocked(locked); });
-  // Hits on soldiers' zones show their numbers here.
+  // The gameplay reaches the HUD through these; each does nothing while no level HUD is up.
   SoldierAI::HUDDamageHook::Set([](int damage, engine::Transform* hit, const engine::Vector3& point,
-                                   float multiplier) { HUDDamage::Show(damage, hit, point, multiplier); });
+                                   float m) { HUDDamage::Show(damage, hit, point, m); });
+  Ferrox::Runtime::PlayerHitMarker::SetHandler(
+      [](engine::Transform* from) { HUDPlayerHitMaker::CreateHitMarkerObject(from); });
 }
 
 }  // namespace GameUi

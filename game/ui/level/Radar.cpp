@@ -8,6 +8,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/ai/SoldierAgent.h"
 
 namespace OVFramework::Framework::UI {
 
@@ -65,7 +66,24 @@ void Radar::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
+void Radar::TrackSoldiers() {
+  engine::GameObject* icon = _enemyIcon.get();
+  if (!icon) return;
+  for (SoldierAI::SoldierAgent* agent : engine::FindObjectsOfType<SoldierAI::SoldierAgent>()) {
+    if (agent->IsDead() || agent->GetFaction() != SoldierAI::Faction::Enemy) continue;
+    if (agent->GetComponent<RadarableObject>()) continue;
+    auto* tracker = agent->gameObject().AddComponent<RadarableObject>();
+    tracker->_radarableImagePrefab = icon;
+    tracker->InitializeRadarableObject();
+  }
+}
+
 void Radar::LateUpdate() {
+  // New soldiers are picked up a few times a second, not every frame.
+  if (--scanCountdown <= 0) {
+    scanCountdown = 20;
+    TrackSoldiers();
+  }
   FindPlayer();
   engine::Transform* player = _player.get();
   if (!player) return;
@@ -89,6 +107,8 @@ void Radar::LateUpdate() {
 }
 
 void RadarableObject::Start() {
+  if (auto* agent = GetComponent<SoldierAI::SoldierAgent>())
+    death = agent->OnAIDeath().Subscribe([this] { OnAIDeath(); });
   if (!Radar::Instance()) {
     engine::Log::Error("RadarableObject: has not found Radar in the Scene.");
     waiting.emplace_back(this);
@@ -118,6 +138,7 @@ void RadarableObject::DestroyRadarableObject() {
 }
 
 void RadarableObject::OnDestroy() {
+  death.Reset();
   std::erase_if(waiting, [this](const auto& w) { return !w || w.get() == this; });
   DestroyRadarableObject();
 }

@@ -5,6 +5,7 @@
 // holds weak handles, so the order of enables and starts and a level unload cannot break it.
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -37,15 +38,21 @@ class Radar : public engine::Behaviour {
 
   float _radarRadius = 50;  // metres shown at the rim
   engine::Ref<engine::Transform> _player;
+  // Enemy soldiers without a tracker of their own get one with this icon, so the soldier templates
+  // need not know about the HUD. Empty: only objects that carry a RadarableObject are shown.
+  engine::Ref<engine::GameObject> _enemyIcon;
 
   template <class V>
   void Fields(V& v) {
     v("_radarRadius", _radarRadius);
     v("_player", _player);
+    v("_enemyIcon", _enemyIcon);
   }
 
  private:
   void FindPlayer();
+  void TrackSoldiers();
+  int scanCountdown = 0;
 
   static inline Radar* _instance = nullptr;
   std::vector<engine::Ref<RadarableObject>> _radarableObjects;
@@ -77,6 +84,7 @@ class RadarableObject : public engine::Behaviour {
   }
 
  private:
+  engine::Subscription death;
   engine::Ref<engine::GameObject> _radarableImgObject;
   engine::Ref<engine::RectTransform> _createdRectTransform;
   float imageHalfHeight = 0;

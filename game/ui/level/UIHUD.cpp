@@ -48,7 +48,7 @@ void UIHUD::ConnectPlayer() {
     OnPlayerHealthChanged(health, 0);
   }
   if (UIHUDWeaponDisplay* display = _weaponDisplay.get()) playerSubs += display->Bind(*p);
-  playerConnected = health != nullptr;
+  playerConnected = true;
 }
 
 void UIHUD::OnDisable() {

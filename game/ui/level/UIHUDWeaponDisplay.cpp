@@ -19,7 +19,10 @@ engine::Subscription UIHUDWeaponDisplay::Bind(engine::GameObject& player) {
   holder = &player;
   auto* inventory = player.GetComponentInChildren<Ferrox::Runtime::IInventory>(true);
   if (!inventory) return {};
-  return inventory->OnWeaponChanged().Subscribe([this] { Refresh(); });
+  auto sub = inventory->OnWeaponChanged().Subscribe([this] { Refresh(); });
+  // The holder may have drawn its first weapon before this HUD was bound: show it now.
+  Refresh();
+  return sub;
 }
 
 void UIHUDWeaponDisplay::Refresh() {
