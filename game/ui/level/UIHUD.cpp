@@ -23,6 +23,10 @@ void UIHUD::Start() {
 
 void UIHUD::Update() {
   if (!levelConnected || !playerConnected) Connect();
+  // The countdown's first tick comes a second into the level; show the full time until then.
+  if (!timerDrawn && levelConnected)
+    if (GameManager* gm = GameManager::Instance(); gm && gm->GetGameState() != GameState::INIT)
+      OnTimeCount(gm->TimeLeft());
 }
 
 void UIHUD::Connect() {
@@ -32,6 +36,11 @@ void UIHUD::Connect() {
       levelSubs += gm->OnEnemyDie.Subscribe([this](int k, int t) { OnEnemyDie(k, t); });
       levelSubs += gm->OnTimeCounterDown.Subscribe([this](int s) { OnTimeCount(s); });
       levelSubs += gm->OnHeadshot.Subscribe([this] { OnHeadshot(); });
+      // A level that started before this HUD was enabled already sent its first counts.
+      if (gm->GetGameState() != GameState::INIT) {
+        OnEnemyDie(gm->Killed(), gm->TotalEnemiesCount());
+        OnTimeCount(gm->TimeLeft());
+      }
     }
   if (!playerConnected) ConnectPlayer();
 }
@@ -67,6 +76,7 @@ void UIHUD::OnEnemyDie(int killed, int total) {
 }
 
 void UIHUD::OnTimeCount(int timeLeft) {
+  timerDrawn = true;
   if (engine::Text* t = _timerText.get()) t->SetText(FormatTime(timeLeft));
 }
 

@@ -66,5 +66,6 @@ class UIHUD : public engine::Behaviour, public ILevelHud {
   engine::SubscriptionSet playerSubs;
   bool levelConnected = false;
   bool playerConnected = false;
+  bool timerDrawn = false;
   engine::RoutineHandle banner;
 };

@@ -1,0 +1,234 @@
+// The level's screens in the whole game, headless: the loading screen into Harbor's first level, the
+// HUD, damage numbers and hit markers, pause, the end screen with its double reward, and leaving.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Objects.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/core/BigNumberFormatter.h"
+#include "game/gameplay/ai/SoldierAgent.h"
+#include "game/gameplay/ai/SoldierHitZone.h"
+#include "game/gameplay/level/GameManager.h"
+#include "game/gameplay/level/HitInfo.h"
+#include "game/gameplay/player/PlayerHitMarker.h"
+#include "game/model/ProfileData.h"
+#include "game/ui/level/HUDDamage.h"
+#include "game/ui/level/HUDPlayerHitMaker.h"
+#include "game/ui/level/Radar.h"
+#include "game/ui/level/UIEndScreen.h"
+#include "game/ui/level/UIHUD.h"
+#include "game/ui/level/UILoading.h"
+#include "tests/e2e/E2eApp.h"
+
+namespace e2e {
+namespace {
+
+using OVFramework::Framework::UI::HUDDamage;
+using OVFramework::Framework::UI::HUDPlayerHitMaker;
+using OVFramework::Framework::UI::Radar;
+
+class LevelScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::unsetenv("VARDOSK_TITLE_ID");
+    run = std::make_unique<GameRun>(install);
+    ASSERT_GT(run->Start(), 0);
+    driver = std::make_unique<engine::UiTestDriver>(*run->world);
+  }
+  void TearDown() override {
+    driver.reset();
+    run.reset();
+  }
+  engine::World& World() { return *run->world; }
+  bool InLevel() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->Playing() && !World().Scenes().IsLoading();
+  }
+  // From the menus through the loading screen into a playing level.
+  void EnterLevel() {
+    App::LoadingLevel();
+    ASSERT_TRUE(run->FramesUntil([] { return engine::FindObjectOfType<UILoading>() != nullptr; }));
+    ASSERT_TRUE(run->FramesUntil([this] { return InLevel(); }));
+  }
+  engine::Transform* Enemy() {
+    for (auto* a : engine::FindObjectsOfType<SoldierAI::SoldierAgent>())
+      if (a->GetFaction() == SoldierAI::Faction::Enemy && !a->IsDead()) return &a->transform();
+    return nullptr;
+  }
+
+  Installation install;
+  std::unique_ptr<GameRun> run;
+  std::unique_ptr<engine::UiTestDriver> driver;
+};
+
+TEST(LoadingBar, FillsTowardTheReportedProgressOverItsTimeThenJumpsToOne) {
+  struct Case {
+    float progress, t, d, bar;
+  } cases[] = {{0.9f, 0, 2, 0},        {0.9f, 1, 2, 0.45f}, {0.9f, 2, 2, 0.9f}, {0.9f, 2.01f, 2, 1},
+               {0.5f, 2.5f, 5, 0.25f}, {1, 5, 5, 1},        {0.3f, 0.1f, 0, 1}};
+  for (auto c : cases)
+    EXPECT_NEAR(UILoading::BarValue(c.progress, c.t, c.d), c.bar, 1e-5f) << c.t << "/" << c.d;
+}
+
+TEST_F(LevelScreensTest, LoadingScreenFollowsTheProgressAndActivatesTheHeldLevelWhenTheBarEnds) {
+  App::LoadingLevel();
+  engine::Ref<UILoading> loading;
+  ASSERT_TRUE(run->FramesUntil([&] { return (loading = engine::FindObjectOfType<UILoading>()) != nullptr; }));
+  float duration = loading->Duration();
+  EXPECT_TRUE(duration == 2 || duration == 5) << duration;
+  int frames = 0;
+  float last = 0;
+  while (loading && !loading->Started() && frames < 600) {
+    World().Frame();
+    ++frames;
+    if (!loading || loading->Started()) break;  // activated: the loading scene goes with it
+    float bar = loading->_loadingSlider->Value();
+    EXPECT_GE(bar + 1e-5f, last) << "the bar never goes back";
+    EXPECT_LE(bar, loading->Progress() + 1e-5f) << "nor passes the reported progress";
+    last = bar;
+    // The level has loaded but waits for the bar: it is not the active scene yet.
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+  }
+  EXPECT_GT(last, 0.5f) << "the bar followed the reported progress";
+  EXPECT_NEAR(frames / 60.0f, duration, 0.05f) << "the bar takes its fixed time";
+  ASSERT_TRUE(run->FramesUntil([this] { return InLevel(); }));
+  EXPECT_EQ(engine::FindObjectOfType<UILoading>(), nullptr) << "the loading scene went with the activation";
+}
+
+TEST_F(LevelScreensTest, HudShowsTheLevelAndHitsShowNumbersAndMarkers) {
+  EnterLevel();
+  World().RunFrames(5);
+  GameManager* gm = GameManager::Instance();
+  EXPECT_EQ(driver->TextOf("LevelUI/HUD/Top/Kills"), "0/" + std::to_string(gm->TotalEnemiesCount()));
+  EXPECT_EQ(driver->TextOf("LevelUI/HUD/Top/Timer"), UIHUD::FormatTime(gm->TimeLeft()));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Controls/Stick"));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Radar"));
+
+  // A hit on an enemy's head through its hit zone.
+  ASSERT_TRUE(run->FramesUntil([this] { return Enemy() != nullptr; }));
+  engine::Transform* enemy = Enemy();
+  SoldierAI::SoldierHitZone* zone = nullptr;
+  for (auto* z : enemy->gameObject().GetComponentsInChildren<SoldierAI::SoldierHitZone>())
+    if (z->gameObject().Name() == "Head") zone = z;
+  ASSERT_NE(zone, nullptr);
+  // Face the enemy so its head is on screen.
+  engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  engine::Vector3 to = enemy->Position() - player->transform().Position();
+  to.y = 0;
+  player->transform().SetRotation(engine::Quaternion::LookRotation(to));
+  World().RunFrames(2);
+  OVFramework::Framework::Runtime::HitInfo hit;
+  hit.Damage = 20;
+  hit.Multiply = 2;
+  hit.HitTransfrom = &zone->transform();
+  hit.HitPoint = zone->transform().Position();
+  zone->ApplyDamage(hit);
+  ASSERT_EQ(HUDDamage::Texts().size(), 1u);
+  auto* number = HUDDamage::Texts().back().get();
+  EXPECT_EQ(number->m_Text->GetText(), "40");
+  engine::Vector3 v = HUDDamage::Instance()->Cam()->WorldToViewportPoint(hit.HitPoint);
+  EXPECT_NEAR(number->Rect->AnchorMin().x, v.x, 1e-3f) << "at the head's projection";
+  EXPECT_NEAR(number->Rect->AnchorMin().y, v.y, 1e-3f);
+  float y0 = number->Ycountervail;
+  World().RunFrames(10);
+  EXPECT_GT(number->Ycountervail, y0) << "rises";
+  EXPECT_LT(number->alpha, 1.0f) << "fades";
+
+  // A hit from the player's left shows the marker turned to the left.
+  auto* shooter = engine::GameObject::Create("Shooter");
+  shooter->transform().SetPosition(player->transform().Position() - player->transform().Right() * 10);
+  Ferrox::Runtime::PlayerHitMarker::CreateHitMarkerObject(&shooter->transform());
+  ASSERT_EQ(HUDPlayerHitMaker::Hits().size(), 1u);
+  float z = HUDPlayerHitMaker::Hits()[0].HitMakerObject->LocalEulerAngles().z;
+  EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), 90, 1.0f);
+}
+
+TEST_F(LevelScreensTest, PauseFreezesTheCountdownAndTheSoldiersAndResumeContinuesThem) {
+  EnterLevel();
+  ASSERT_TRUE(run->FramesUntil([this] { return Enemy() != nullptr; }));
+  World().RunFrames(120);
+  GameManager* gm = GameManager::Instance();
+  gm->Pause();
+  World().Frame();
+  ASSERT_TRUE(driver->IsVisible("LevelUI/Pause"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Controls")) << "the touch layout hides under the panel";
+  int left = gm->TimeLeft();
+  engine::Transform* enemy = Enemy();
+  engine::Vector3 at = enemy->Position();
+  World().RunFrames(180);
+  EXPECT_EQ(gm->TimeLeft(), left);
+  EXPECT_EQ(enemy->Position(), at);
+  EXPECT_TRUE(driver->Click("LevelUI/Pause/Panel/Resume"));
+  EXPECT_TRUE(gm->Playing());
+  World().RunFrames(130);
+  EXPECT_LT(gm->TimeLeft(), left);
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Pause"));
+  // A second resume tap on the hidden panel does nothing; a pause of a paused level shows nothing new.
+  driver->Click("LevelUI/Pause/Panel/Resume");
+  EXPECT_TRUE(gm->Playing());
+}
+
+TEST_F(LevelScreensTest, WinningShowsTheEndScreenAndTheDoubleRewardPaysOnceOnTwoTaps) {
+  EnterLevel();
+  GameManager* gm = GameManager::Instance();
+  int total = gm->TotalEnemiesCount();
+  for (int i = 0; i < total; ++i) gm->OnEnemyDeath(nullptr, i == 0);
+  ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel"); }));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/EndScreen/Panel/Won"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Lost"));
+  int reward = gm->Reward();
+  EXPECT_GT(reward, 0);
+  ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }));
+  EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/Total/Value"),
+            OVFramework::Utilities::BigNumberFormatter::Shared().Format(reward + gm->TalentReward()));
+  int coins = App::User()->SoftCurrency();
+  World().Frame();
+  ASSERT_TRUE(driver->IsVisible("LevelUI/EndScreen/Panel/Double"));
+  auto* screen = driver->Get<UIEndScreen>("LevelUI/EndScreen");
+  EXPECT_TRUE(driver->Click("LevelUI/EndScreen/Panel/Double"));
+  screen->OnDoubleClicked();  // a second tap while the video plays
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Double")) << "hidden while a video is pending";
+  ASSERT_TRUE(run->FramesUntil([&] { return App::User()->SoftCurrency() != coins; }));
+  screen->OnDoubleClicked();  // and one after it paid
+  World().RunFrames(60);
+  EXPECT_EQ(App::User()->SoftCurrency(), coins + reward);
+  EXPECT_TRUE(screen->DoubleRewarded());
+  EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/Total/Value"),
+            OVFramework::Utilities::BigNumberFormatter::Shared().Format(2 * reward + gm->TalentReward()));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Double"));
+
+  // Two taps on Home run one chain, which ends in the menus.
+  EXPECT_TRUE(driver->Click("LevelUI/EndScreen/Panel/Buttons/Home"));
+  driver->Click("LevelUI/EndScreen/Panel/Buttons/Home");
+  EXPECT_TRUE(screen->ChainRunning());
+  ASSERT_TRUE(run->FramesUntil([this] { return run->InMenus(); }));
+  EXPECT_TRUE(HUDDamage::Texts().empty());
+  EXPECT_TRUE(HUDPlayerHitMaker::Hits().empty());
+  EXPECT_EQ(Radar::Instance(), nullptr);
+}
+
+TEST_F(LevelScreensTest, LeavingMidLevelReturnsToTheMapWithNothingLeftInTheLists) {
+  EnterLevel();
+  ASSERT_TRUE(run->FramesUntil([this] { return Enemy() != nullptr; }));
+  World().RunFrames(30);
+  HUDDamage::Show(12, Enemy(), Enemy()->Position(), 1.0f);
+  Ferrox::Runtime::PlayerHitMarker::CreateHitMarkerObject(Enemy());
+  EXPECT_FALSE(HUDDamage::Texts().empty());
+  GameManager::Instance()->Pause();
+  World().Frame();
+  EXPECT_TRUE(driver->Click("LevelUI/Pause/Panel/MainMenu"));
+  ASSERT_TRUE(run->FramesUntil([this] { return run->InMenus(); }));
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_TRUE(HUDDamage::Texts().empty());
+  EXPECT_TRUE(HUDPlayerHitMaker::Hits().empty());
+  EXPECT_EQ(HUDDamage::Instance(), nullptr);
+  EXPECT_EQ(Radar::Instance(), nullptr);
+  // The gameplay's hooks still called after the level went do nothing.
+  HUDDamage::Show(5, nullptr, {}, 1.0f);
+  Ferrox::Runtime::PlayerHitMarker::CreateHitMarkerObject(nullptr);
+  World().RunFrames(5);
+}
+
+}  // namespace
+}  // namespace e2e
