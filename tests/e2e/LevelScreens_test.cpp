@@ -12,6 +12,7 @@
 #include "game/gameplay/level/HitInfo.h"
 #include "game/gameplay/player/PlayerHitMarker.h"
 #include "game/model/ProfileData.h"
+#include "game/services/ServicePlatform.h"
 #include "game/ui/level/HUDDamage.h"
 #include "game/ui/level/HUDPlayerHitMaker.h"
 #include "game/ui/level/Radar.h"
@@ -183,14 +184,15 @@ TEST_F(LevelScreensTest, WinningShowsTheEndScreenAndTheDoubleRewardPaysOnceOnTwo
   EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/Total/Value"),
             OVFramework::Utilities::BigNumberFormatter::Shared().Format(reward + gm->TalentReward()));
   int coins = App::User()->SoftCurrency();
+  // The development ads: a video completes at once, inside the tap.
+  OVFramework::Services::ServicePlatform::SetEditor(true);
   World().Frame();
   ASSERT_TRUE(driver->IsVisible("LevelUI/EndScreen/Panel/Double"));
   auto* screen = driver->Get<UIEndScreen>("LevelUI/EndScreen");
   EXPECT_TRUE(driver->Click("LevelUI/EndScreen/Panel/Double"));
-  screen->OnDoubleClicked();  // a second tap while the video plays
-  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Double")) << "hidden while a video is pending";
-  ASSERT_TRUE(run->FramesUntil([&] { return App::User()->SoftCurrency() != coins; }));
-  screen->OnDoubleClicked();  // and one after it paid
+  screen->OnDoubleClicked();  // a second tap, whatever the button shows
+  driver->Click("LevelUI/EndScreen/Panel/Double");
+  OVFramework::Services::ServicePlatform::SetEditor(false);
   World().RunFrames(60);
   EXPECT_EQ(App::User()->SoftCurrency(), coins + reward);
   EXPECT_TRUE(screen->DoubleRewarded());

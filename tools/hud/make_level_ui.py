@@ -286,6 +286,8 @@ def pause():
         *rows,
         slider,
         value("SensitivityValue", rect((0.5, 1), None, (200, -380), (90, 40)), 24),
+        button("More", rect((1, 1), None, (-50, -50), (72, 72)), [handler("Options", "Show")], PANEL2,
+               icon_name="Options"),
         button("Resume", rect((0.5, 0), None, (-130, 60), (230, 84)), [handler("Pause", "OnResume")], GREEN,
                "hud.pause.resume", "Play"),
         button("MainMenu", rect((0.5, 0), None, (130, 60), (230, 84)), [handler("Pause", "OnMainMenu")], PANEL2,
@@ -365,6 +367,108 @@ def unlocked_popup():
                         GREEN, "hud.unlocked.check")])], active=False)
 
 
+def weapon_cell(path, color, selectable):
+    name = path.rsplit("/", 1)[1]
+    kids = [node("Picture", rect((0.5, 0.5), None, (0, 14), (150, 70)), [image(TEXT, None)]),
+            value("Name", rect((0.5, 0), None, (0, 22), (170, 28)), 20),
+            label("Trial", "hud.weapon.trial", rect((1, 1), None, (-36, -16), (70, 22)), 16, color=GOLD, active=False)]
+    comps = [image(color, SPRITE_BUTTON, raycast=True)]
+    if selectable:
+        comps.append({"type": "Button", "onClick": [handler(path, "OnClicked")]})
+    comps.append({"type": "UISelectWeaponItem", "_weaponSprite": path + "/Picture", "_weaponName": path + "/Name",
+                  "_trailObj": path + "/Trial"})
+    return node(name, rect((0, 1), None, (0, 0), (190, 130)), comps, kids, active=False)
+
+
+def weapon_list(name, r, template):
+    content = node("Content", rect((0, 1), (0, 1), (0, 0), (10, 130), (0, 1)),
+                   [{"type": "HorizontalLayoutGroup", "spacing": 12, "childControlWidth": False,
+                     "childControlHeight": False},
+                    {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}], [template])
+    return node(name, r, [image("#00000040", SPRITE_BUTTON, raycast=True), {"type": "RectMask2D"},
+                          {"type": "ScrollRect",
+                           "horizontal": True, "vertical": False}], [content])
+
+
+def weapon_switch():
+    W = "WeaponSwitch/Panel/"
+    def lst(group, name, r, template):
+        n = weapon_list(name, r, template)
+        for c in n["components"]:
+            if c["type"] == "ScrollRect":
+                c["content"] = W + group + "/" + name + "/Content"
+        return n
+    all_group = node("AllOwned", fill(), [], [
+        lst("AllOwned", "List", rect((0.5, 0.5), None, (0, -10), (880, 150)), weapon_cell(W + "AllOwned/List/Content/Cell", PANEL2, True))])
+    split = node("Split", fill(), [], [
+        label("OwnedTitle", "hud.switch.owned", rect((0.5, 1), None, (0, -80), (400, 30)), 22, color=DIM),
+        lst("Split", "Owned", rect((0.5, 1), None, (0, -180), (880, 150)),
+            weapon_cell(W + "Split/Owned/Content/Cell", PANEL2, True)),
+        label("LockedTitle", "hud.switch.locked", rect((0.5, 1), None, (0, -275), (400, 30)), 22, color=DIM),
+        lst("Split", "Locked", rect((0.5, 1), None, (0, -375), (880, 150)),
+            weapon_cell(W + "Split/Locked/Content/Cell", "#30303A", False))],
+        active=False)
+    panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (940, 500)),
+                 [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                  {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                   "duration": 0.15}], [
+                     label("Title", "hud.switch.title", rect((0.5, 1), None, (0, -36), (600, 50)), 32),
+                     button("Close", rect((1, 1), None, (-50, -44), (72, 72)), [handler("WeaponSwitch", "Dismiss")],
+                            PANEL2, icon_name="Exit"),
+                     all_group, split])
+    return node("WeaponSwitch", fill(), [{"type": "UISelectWeaponPopup", "_tween": "WeaponSwitch/Panel",
+        "_allOwnedGroup": W + "AllOwned", "_notAllOwnedGroup": W + "Split",
+        "_allOwnedScroll": W + "AllOwned/List", "_ownedScroll": W + "Split/Owned",
+        "_notOwnedScroll": W + "Split/Locked", "_weaponItemPrefab": W + "AllOwned/List/Content/Cell",
+        "_weaponItemPrefabNotOwned": W + "Split/Locked/Content/Cell"}], [
+        node("Backdrop", fill(), [image("#00000090", None, raycast=True),
+                                  {"type": "Button", "onClick": [handler("WeaponSwitch", "Dismiss")],
+                                   "transition": "None"}]),
+        panel], active=False)
+
+
+def toggle_row(name, key, y, path):
+    return node(name, rect((0.5, 1), None, (0, y), (440, 70)), [image(PANEL2, SPRITE_BUTTON, raycast=True),
+        {"type": "Toggle", "graphic": path + "/Check/Mark", "isOn": True}], [
+        label("Label", key, rect((0, 0.5), None, (150, 0), (260, 50)), 26, "MiddleLeft"),
+        node("Check", rect((1, 0.5), None, (-44, 0), (48, 48)), [image("#00000080", SPRITE_BUTTON)], [
+            node("Mark", fill(6), [image(GREEN, ART + "IconCheck")])])])
+
+
+def options_popup():
+    O = "Options/Panel/"
+    slider = node("Sensitivity", rect((0.5, 1), None, (0, -370), (400, 40)),
+                  [{"type": "Slider", "fillRect": O + "Sensitivity/Fill Area/Fill",
+                    "handleRect": O + "Sensitivity/Handle Area/Handle", "minValue": 0.1, "maxValue": 3,
+                    "value": 0.9}], [
+                      node("Background", fill(), [image("#00000080", SPRITE_BUTTON, raycast=True)]),
+                      node("Fill Area", fill(), [], [node("Fill", fill(), [image(ACCENT, SPRITE_BUTTON)])]),
+                      node("Handle Area", fill(), [], [
+                          node("Handle", rect((0, 0.5), None, (0, 0), (44, 44)),
+                               [image(TEXT, SPRITE_CIRCLE, raycast=True)])])])
+    panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (620, 640)),
+                 [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                  {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                   "duration": 0.15}], [
+                     label("Title", "hud.options.title", rect((0.5, 1), None, (0, -46), (500, 56)), 36),
+                     toggle_row("Music", "hud.pause.music", -120, O + "Music"),
+                     toggle_row("Sound", "hud.pause.sound", -200, O + "Sound"),
+                     toggle_row("Assist", "hud.pause.assist", -280, O + "Assist"),
+                     slider,
+                     button("Home", rect((0.5, 0), None, (-215, 150), (180, 80)), [handler("Options", "OnBtnHome")],
+                            PANEL2, "hud.end.home", "Home", 22),
+                     button("Replay", rect((0.5, 0), None, (0, 150), (180, 80)), [handler("Options", "OnBtnReplay")],
+                            PANEL2, "hud.end.retry", "Refresh", 22),
+                     button("Quit", rect((0.5, 0), None, (215, 150), (180, 80)), [handler("Options", "OnBtnExit")],
+                            RED, "hud.options.quit", "Exit", 22),
+                     button("Continue", rect((0.5, 0), None, (0, 55), (300, 80)),
+                            [handler("Options", "OnBtnContinue")], GREEN, "hud.pause.resume", "Play")])
+    return node("Options", fill(), [{"type": "UIOptions", "_tween": "Options/Panel", "_togMusic": O + "Music",
+                                     "_togAudio": O + "Sound", "_togAutoFire": O + "Assist",
+                                     "_sensitivity": O + "Sensitivity"}], [
+        node("Backdrop", fill(), [image("#000000B4", None, raycast=True)]), panel], active=False)
+
+
 def level_ui():
     return {"name": "LevelUI", "components": [
         rect((0, 0), (1, 1), (0, 0), (0, 0)),
@@ -373,7 +477,8 @@ def level_ui():
          "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}],
         "children": [
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-            damage(), hit_markers(), touch(), hud(), radar(), hint(), pause(), end_screen(), unlocked_popup()]}
+            damage(), hit_markers(), touch(), hud(), radar(), hint(), pause(), weapon_switch(), options_popup(),
+            end_screen(), unlocked_popup()]}
 
 
 def loading_scene():

@@ -10,13 +10,18 @@
 #include "game/ui/level/Radar.h"
 #include "game/ui/level/UIControlsHint.h"
 #include "game/ui/level/UIEndScreen.h"
+#include "game/ui/level/UIExitGamePopup.h"
 #include "game/ui/level/UIHUD.h"
 #include "game/ui/level/UIHUDManager.h"
 #include "game/ui/level/UIHUDPickItem.h"
 #include "game/ui/level/UIHUDWeaponDisplay.h"
 #include "game/ui/level/UILoading.h"
 #include "game/ui/level/UIMercenary.h"
+#include "game/ui/level/UIOptionWindow.h"
+#include "game/ui/level/UIOptions.h"
 #include "game/ui/level/UIPause.h"
+#include "game/ui/level/UISelectWeaponItem.h"
+#include "game/ui/level/UISelectWeaponPopup.h"
 #include "game/ui/level/UITouchControls.h"
 #include "game/ui/level/UIUnlockedPopup.h"
 
@@ -40,6 +45,11 @@ void RegisterHudTypes() {
   engine::RegisterType<UIControlsHint>("UIControlsHint");
   engine::RegisterType<UIEndScreen>("UIEndScreen");
   engine::RegisterType<UIUnlockedPopup>("UIUnlockedPopup");
+  engine::RegisterType<UIOptions>("UIOptions");
+  engine::RegisterType<UIExitGamePopup>("UIExitGamePopup");
+  engine::RegisterType<UIOptionWindow>("UIOptionWindow");
+  engine::RegisterType<UISelectWeaponPopup>("UISelectWeaponPopup");
+  engine::RegisterType<UISelectWeaponItem>("UISelectWeaponItem");
   // The level locks the coin display before paying; the end screen unlocks it.
   LevelTopBar::SetLockHook([](bool locked) { TopBarLock::SetLocked(locked); });
   // The gameplay reaches the HUD through these; each does nothing while no level HUD is up.

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -23,7 +25,7 @@ namespace hudtest {
 class HudTest : public ::testing::Test {
  protected:
   HudTest() : driver(world) {
-    engine::Log::SetConsole(false);
+    engine::Log::SetConsole(getenv("SHOWLOG") != nullptr);
     engine::RegisterUiTypes();
     GameUi::RegisterHudTypes();
     auto* root = engine::GameObject::Create("Canvas");
