@@ -2,6 +2,7 @@
 // HUD, damage numbers and hit markers, pause, the end screen with its double reward, and leaving.
 #include <gtest/gtest.h>
 
+#include "engine/render/FrameCapture.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UiTestDriver.h"
@@ -230,6 +231,37 @@ TEST_F(LevelScreensTest, LeavingMidLevelReturnsToTheMapWithNothingLeftInTheLists
   HUDDamage::Show(5, nullptr, {}, 1.0f);
   Ferrox::Runtime::PlayerHitMarker::CreateHitMarkerObject(nullptr);
   World().RunFrames(5);
+}
+
+// Offscreen pictures of the HUD over the arena and of the end screen, checked where the layout puts
+// things (1280 × 720, the layout's reference size).
+TEST_F(LevelScreensTest, HudAndEndScreenDrawWhereTheLayoutPutsThem) {
+  std::string why;
+  if (!engine::OffscreenRenderingAvailable(&why)) GTEST_SKIP() << why;
+  EnterLevel();
+  World().RunFrames(10);
+  engine::CapturedFrame hud;
+  ASSERT_TRUE(engine::CaptureFrame(World(), hud, &why)) << why;
+  ASSERT_EQ(hud.width, 1280);
+  auto green = [](engine::Color32 c) { return c.g > c.r + 40 && c.g > c.b + 20; };
+  auto bright = [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  auto dark = [](engine::Color32 c) { return c.r < 60 && c.g < 70 && c.b < 90; };
+  EXPECT_GT(hud.Fraction(170, 224, 300, 232, green), 0.6f) << "the full health bar";
+  EXPECT_GT(hud.Fraction(440, 16, 840, 24, dark), 0.8f) << "the kill and time panel";
+  EXPECT_GT(hud.Count(480, 24, 620, 66, bright), 40) << "the kill count's text";
+  EXPECT_GT(hud.Fraction(60, 60, 80, 80, dark), 0.8f) << "the radar's disc";
+  EXPECT_GT(hud.Count(90, 430, 290, 630, bright), 500) << "the stick";
+
+  GameManager* gm = GameManager::Instance();
+  for (int i = 0; i < gm->TotalEnemiesCount(); ++i) gm->OnEnemyDeath(nullptr, false);
+  ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }));
+  engine::CapturedFrame end;
+  ASSERT_TRUE(engine::CaptureFrame(World(), end, &why)) << why;
+  auto gold = [](engine::Color32 c) { return c.r > 200 && c.g > 150 && c.b < 120; };
+  EXPECT_GT(end.Count(340, 40, 940, 120, gold), 200) << "the won title";
+  EXPECT_GT(end.Fraction(150, 130, 1130, 140, dark), 0.8f) << "the panel over the arena";
+  EXPECT_EQ(end.Count(340, 40, 940, 120, green), 0) << "no HUD bar through the panel";
+  EXPECT_GT(end.Count(150, 560, 1130, 680, bright), 300) << "the buttons' labels";
 }
 
 }  // namespace

@@ -230,8 +230,16 @@ def touch():
                 [image("#00000000", None, raycast=True), {"type": "TouchPad", "sensitivity": 0.12}])
     powerups = []
     for i, (pw, icon_name) in enumerate([("Medkit", "Plus"), ("Grenade", "Package"), ("Bomb", "Star")]):
-        powerups.append(touch_button(f"Powerup{i + 1}", rect((0.5, 0), None, (-110 + i * 110, 62), (88, 88)),
-                                     f"Powerup{i + 1}", None, icon_name, size=88))
+        path = T + f"Powerup{i + 1}"
+        powerups.append(node(f"Powerup{i + 1}", rect((0.5, 0), None, (-110 + i * 110, 62), (88, 88)), [
+            image(TOUCH, SPRITE_CIRCLE, raycast=True),
+            {"type": "Button", "onClick": [handler(path, "OnPressed")]},
+            {"type": "UIPowerupButton", "_powerupCount": path + "/Badge/Count", "_plusObject": path + "/Badge/Plus",
+             "_buyPopup": "BuyPowerup", "_powerupData": f"@Resources/Powerups/{pw}"}], [
+            node("Icon", rect((0.5, 0.5), None, (0, 0), (44, 44)), [image(TEXT, icon(icon_name))]),
+            node("Badge", rect((1, 1), None, (-10, -10), (34, 34)), [image(ACCENT, SPRITE_CIRCLE)], [
+                value("Count", fill(), 18, initial="0"),
+                node("Plus", fill(6), [image(TEXT, icon("Plus"))], active=False)])]))
     controls = node("Controls", fill(), [], [
         look, stick,
         touch_button("Fire", rect((1, 0), None, (-200, 190), (150, 150)), "Fire1", "hud.touch.fire", size=150),
@@ -469,6 +477,28 @@ def options_popup():
         node("Backdrop", fill(), [image("#000000B4", None, raycast=True)]), panel], active=False)
 
 
+def buy_powerup():
+    B = "BuyPowerup/Panel/"
+    panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (560, 420)),
+                 [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                  {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                   "duration": 0.15}], [
+                     value("Name", rect((0.5, 1), None, (0, -44), (500, 50)), 32),
+                     node("Icon", rect((0.5, 1), None, (0, -130), (96, 96)), [image(TEXT, None)]),
+                     value("Desc", rect((0.5, 1), None, (0, -215), (500, 50)), 20, color=DIM),
+                     button("Buy", rect((0.5, 0), None, (-130, 60), (220, 84)),
+                            [handler("BuyPowerup", "OnBuySoftCurrency")], GREEN, None, "Coin",
+                            children=[value("Price", rect((0, 0), (1, 1), (24, 0), (-60, 0)), 26)]),
+                     button("Video", rect((0.5, 0), None, (130, 60), (220, 84)),
+                            [handler("BuyPowerup", "OnVideoButtonClick")], ACCENT, "hud.powerup.video", "Video", 22),
+                     button("Close", rect((1, 1), None, (-44, -44), (64, 64)), [handler("BuyPowerup", "Dismiss")],
+                            PANEL2, icon_name="Exit")])
+    return node("BuyPowerup", fill(), [{"type": "UIBuyPowerupPopup", "_tween": "BuyPowerup/Panel",
+                                        "_txtName": B + "Name", "_txtDesc": B + "Desc", "_imgIcon": B + "Icon",
+                                        "_txtPrice": B + "Buy/Price", "_videoButton": B + "Video"}], [
+        node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
+
+
 def level_ui():
     return {"name": "LevelUI", "components": [
         rect((0, 0), (1, 1), (0, 0), (0, 0)),
@@ -477,7 +507,7 @@ def level_ui():
          "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}],
         "children": [
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-            damage(), hit_markers(), touch(), hud(), radar(), hint(), pause(), weapon_switch(), options_popup(),
+            damage(), hit_markers(), touch(), hud(), radar(), hint(), pause(), weapon_switch(), options_popup(), buy_powerup(),
             end_screen(), unlocked_popup()]}
 
 

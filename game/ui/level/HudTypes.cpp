@@ -8,6 +8,7 @@
 #include "game/ui/level/HUDDamageText.h"
 #include "game/ui/level/HUDPlayerHitMaker.h"
 #include "game/ui/level/Radar.h"
+#include "game/ui/level/UIBuyPowerupPopup.h"
 #include "game/ui/level/UIControlsHint.h"
 #include "game/ui/level/UIEndScreen.h"
 #include "game/ui/level/UIExitGamePopup.h"
@@ -20,6 +21,7 @@
 #include "game/ui/level/UIOptionWindow.h"
 #include "game/ui/level/UIOptions.h"
 #include "game/ui/level/UIPause.h"
+#include "game/ui/level/UIPowerupButton.h"
 #include "game/ui/level/UISelectWeaponItem.h"
 #include "game/ui/level/UISelectWeaponPopup.h"
 #include "game/ui/level/UITouchControls.h"
@@ -50,6 +52,8 @@ void RegisterHudTypes() {
   engine::RegisterType<UIOptionWindow>("UIOptionWindow");
   engine::RegisterType<UISelectWeaponPopup>("UISelectWeaponPopup");
   engine::RegisterType<UISelectWeaponItem>("UISelectWeaponItem");
+  engine::RegisterType<OVFramework::Framework::Powerup::UIPowerupButton>("UIPowerupButton");
+  engine::RegisterType<OVFramework::Framework::Powerup::UIBuyPowerupPopup>("UIBuyPowerupPopup");
   // The level locks the coin display before paying; the end screen unlocks it.
   LevelTopBar::SetLockHook([](bool locked) { TopBarLock::SetLocked(locked); });
   // The gameplay reaches the HUD through these; each does nothing while no level HUD is up.

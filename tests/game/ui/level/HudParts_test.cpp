@@ -10,6 +10,7 @@
 #include "game/ui/level/UIHUDPickItem.h"
 #include "game/ui/level/UIHUDWeaponDisplay.h"
 #include "game/ui/level/UIMercenary.h"
+#include "game/ui/level/UIPowerupButton.h"
 
 using namespace engine;
 using namespace hudtest;
@@ -213,6 +214,42 @@ TEST_F(HudPartsTest, PickupPromptShowsItsKindAndAmountFliesOffAndFreezesInAPause
             Vector3::Distance(prompt->transform().Position(), target->transform().Position()));
   Frames(20);
   EXPECT_EQ(slot->transform().ChildCount(), 0) << "gone after 0.1 s + interval + flight";
+}
+
+}  // namespace
+
+namespace {
+
+using OVFramework::Framework::Powerup::PowerupData;
+using OVFramework::Framework::Powerup::UIPowerupButton;
+
+TEST_F(HudPartsTest, PowerupButtonSwapsCountAndPlusAndADisabledOneIgnoresPresses) {
+  PowerupData medkit;
+  medkit.SetAmount(1);
+  auto* go = Rect("Medkit", nullptr, {88, 88});
+  Text* count = NewText("Count");
+  auto* plus = Rect("Plus", nullptr, {10, 10});
+  auto* button = go->gameObject().AddComponent<UIPowerupButton>();
+  button->_powerupCount = count;
+  button->_plusObject = &plus->gameObject();
+  button->_powerupData = &medkit;
+  Frames(1);
+  EXPECT_EQ(count->GetText(), "1");
+  EXPECT_TRUE(count->gameObject().ActiveSelf());
+  EXPECT_FALSE(plus->gameObject().ActiveSelf());
+  medkit.SetAmount(0);  // used
+  EXPECT_FALSE(count->gameObject().ActiveSelf());
+  EXPECT_TRUE(plus->gameObject().ActiveSelf());
+  button->OnPressed();  // nothing left and no buy popup: nothing happens
+  medkit.SetAmount(1);  // a video's unit
+  EXPECT_TRUE(count->gameObject().ActiveSelf());
+  EXPECT_FALSE(plus->gameObject().ActiveSelf());
+  button->SetDisabled(true);
+  button->OnPressed();
+  EXPECT_EQ(medkit.Amount(), 1) << "a disabled button ignores presses";
+  Destroy(&go->gameObject());
+  Frames(1);
+  medkit.SetAmount(0);  // the button is gone: no redraw of a destroyed text
 }
 
 }  // namespace
