@@ -48,6 +48,19 @@ def curve(keys):
     return {"keys": [{"time": t, "value": v} for t, v in keys]}
 
 
+def model_track(rest_pos, rest_rot, **deltas):
+    """A track on "Model" with every position and rotation channel: the rest pose plus the deltas
+    given as keys, e.g. positionY=[(0, -0.25), (0.35, 0)]. Channels left out hold the rest pose, as the
+    animator would otherwise read a missing channel as 0."""
+    track = {"path": "Model"}
+    for i, axis in enumerate("XYZ"):
+        for kind, rest in (("position", rest_pos), ("rotation", rest_rot)):
+            key = kind + axis
+            keys = deltas.get(key, [(0, 0)])
+            track[key] = curve([(t, rest[i] + v) for t, v in keys])
+    return track
+
+
 def clip(name, length, loop=False, tracks=None, events=None):
     data = {"type": "AnimationClip", "length": length, "loop": loop, "tracks": tracks or []}
     if events:
@@ -73,7 +86,7 @@ FIREARMS = [
     dict(name="Longbow", mode="Snipe", sound="SniperShot", pellets=1, variance=0, length=0.75, color="#2F3B2E",
          reload=(3.5, 3.8), impulse=8, spread=(0, 0.2), range=600),
 ]
-OFFSET = [0.22, -0.2, 0.42]
+OFFSET = [0.13, -0.13, 0.45]
 # The enemies' hit zones: aim assist turns toward these only, never toward the squad member's.
 ENEMY_ZONES = ["ColliderLayer", "ColliderInactiveLayer"]
 # What explosions reach: enemy zones, loose props and bodies.
@@ -168,17 +181,13 @@ def firearm(w):
     steel = material("Steel", "#9AA0A6")
     normal_reload, empty_reload = w["reload"]
     reload_len = normal_reload
-    draw = clip(name + "Draw", TAKE_TIME, tracks=[{"path": "Model", "positionY": curve([(0, -0.25), (TAKE_TIME, 0)]),
-                                                   "rotationX": curve([(0, 35), (TAKE_TIME, 0)])}])
-    hide = clip(name + "Hide", PUT_AWAY_TIME, tracks=[{"path": "Model", "positionY": curve([(0, 0), (PUT_AWAY_TIME, -0.25)]),
-                                                      "rotationX": curve([(0, 0), (PUT_AWAY_TIME, 35)])}])
+    REST_POS, REST_ROT = OFFSET, [0, 0, 0]
+    draw = clip(name + "Draw", TAKE_TIME, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, -0.25), (TAKE_TIME, 0)], rotationX=[(0, 35), (TAKE_TIME, 0)])])
+    hide = clip(name + "Hide", PUT_AWAY_TIME, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, 0), (PUT_AWAY_TIME, -0.25)], rotationX=[(0, 0), (PUT_AWAY_TIME, 35)])])
     kick = 0.02 + 0.01 * w["impulse"]
-    fire = clip(name + "Fire", 0.12, tracks=[{"path": "Model", "positionZ": curve([(0, 0), (0.03, -kick), (0.12, 0)]),
-                                              "rotationX": curve([(0, 0), (0.03, -2 - w["impulse"]), (0.12, 0)])}])
-    reload = clip(name + "Reload", reload_len, tracks=[{"path": "Model",
-                                                         "positionY": curve([(0, 0), (0.2 * reload_len, -0.08), (0.8 * reload_len, -0.08), (reload_len, 0)]),
-                                                         "rotationZ": curve([(0, 0), (0.2 * reload_len, 25), (0.8 * reload_len, 25), (reload_len, 0)])}])
-    idle = clip(name + "Idle", 2.0, loop=True, tracks=[{"path": "Model", "positionY": curve([(0, 0), (1.0, -0.004), (2.0, 0)])}])
+    fire = clip(name + "Fire", 0.12, tracks=[model_track(REST_POS, REST_ROT, positionZ=[(0, 0), (0.03, -kick), (0.12, 0)], rotationX=[(0, 0), (0.03, -2 - w["impulse"]), (0.12, 0)])])
+    reload = clip(name + "Reload", reload_len, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, 0), (0.2 * reload_len, -0.08), (0.8 * reload_len, -0.08), (reload_len, 0)], rotationZ=[(0, 0), (0.2 * reload_len, 25), (0.8 * reload_len, 25), (reload_len, 0)])])
+    idle = clip(name + "Idle", 2.0, loop=True, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, 0), (1.0, -0.004), (2.0, 0)])])
     write(os.path.join(WEAPONS, "Anim", name + "Controller.asset"), {
         "type": "AnimatorController",
         "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Fire", "type": "Int", "defaultInt": -1},
@@ -226,6 +235,7 @@ def firearm(w):
         {"name": "ShellSpot", "layer": "Weapon", "position": [0.03, 0.05, 0.02], "rotation": [0, 90, 0]}])
     # The model is a single mesh-less pivot: drop the pivot's own mesh.
     model["components"] = []
+    model["scale"] = [0.75, 0.75, 0.75]
     sequential = w.get("sequential", False)
     prefab = {
         "name": name, "tag": "Weapon", "layer": "Weapon",
@@ -282,14 +292,13 @@ def weapon_id(name, uid, group):
 
 
 def melee(name, identity, damage, color):
+    REST_POS, REST_ROT = [0.2, -0.2, 0.38], [10, -10, 0]
     blade = material(name + "Blade", "#C8CCD0")
     handle = material(name + "Handle", color)
-    draw = clip(name + "Draw", TAKE_TIME, tracks=[{"path": "Model", "positionY": curve([(0, -0.25), (TAKE_TIME, 0)])}])
-    hide = clip(name + "Hide", PUT_AWAY_TIME, tracks=[{"path": "Model", "positionY": curve([(0, 0), (PUT_AWAY_TIME, -0.25)])}])
-    idle = clip(name + "Idle", 2.0, loop=True, tracks=[{"path": "Model", "positionY": curve([(0, 0), (1.0, -0.004), (2.0, 0)])}])
-    attack = clip(name + "Attack", 0.45, tracks=[{"path": "Model",
-                                                   "rotationY": curve([(0, 0), (0.12, -55), (0.3, 20), (0.45, 0)]),
-                                                   "positionZ": curve([(0, 0), (0.12, 0.12), (0.45, 0)])}])
+    draw = clip(name + "Draw", TAKE_TIME, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, -0.25), (TAKE_TIME, 0)])])
+    hide = clip(name + "Hide", PUT_AWAY_TIME, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, 0), (PUT_AWAY_TIME, -0.25)])])
+    idle = clip(name + "Idle", 2.0, loop=True, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, 0), (1.0, -0.004), (2.0, 0)])])
+    attack = clip(name + "Attack", 0.45, tracks=[model_track(REST_POS, REST_ROT, rotationY=[(0, 0), (0.12, -55), (0.3, 20), (0.45, 0)], positionZ=[(0, 0), (0.12, 0.12), (0.45, 0)])])
     controller = simple_controller(name, [
         {"name": "Draw", "clip": draw}, {"name": "Idle", "clip": idle}, {"name": "Attack", "clip": attack},
         {"name": "Hide", "clip": hide}], [
@@ -368,14 +377,13 @@ def projectiles():
 
 def grenade_hand(identity):
     name = "GrenadeHand"
+    REST_POS, REST_ROT = [0.2, -0.22, 0.4], [0, 0, 0]
     skin = material("HandSkin", "#C89A78")
-    draw = clip(name + "Draw", 0.2, tracks=[{"path": "Model", "positionY": curve([(0, -0.3), (0.2, 0)])}])
-    throw = clip(name + "Throw", 1.1, tracks=[{"path": "Model",
-                                              "positionZ": curve([(0, 0), (0.3, -0.15), (0.55, 0.25), (1.1, 0)]),
-                                              "rotationX": curve([(0, 0), (0.3, -40), (0.55, 30), (1.1, 0)])}],
+    draw = clip(name + "Draw", 0.2, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, -0.3), (0.2, 0)])])
+    throw = clip(name + "Throw", 1.1, tracks=[model_track(REST_POS, REST_ROT, positionZ=[(0, 0), (0.3, -0.15), (0.55, 0.25), (1.1, 0)], rotationX=[(0, 0), (0.3, -40), (0.55, 30), (1.1, 0)])],
                  events=[{"time": 0.15, "functionName": "DoPull"}, {"time": 0.55, "functionName": "DoAttack"},
                          {"time": 1.0, "functionName": "AttackFinish"}])
-    hide = clip(name + "Hide", 0.2, tracks=[{"path": "Model", "positionY": curve([(0, 0), (0.2, -0.3)])}])
+    hide = clip(name + "Hide", 0.2, tracks=[model_track(REST_POS, REST_ROT, positionY=[(0, 0), (0.2, -0.3)])])
     idle = clip(name + "Idle", 1.0, loop=True)
     controller = simple_controller(name, [{"name": "Draw", "clip": draw}, {"name": "Throw", "clip": throw},
                                           {"name": "Idle", "clip": idle}, {"name": "Hide", "clip": hide}], [
