@@ -115,11 +115,13 @@ void BuildBody(MeshBuilder& m, const Colours& c, GltfBuilder& b) {
   }
 }
 
-// Arm poses shared by the clips (Euler degrees, X then Y then Z).
+// Arm poses shared by the clips (Euler degrees, X then Y then Z). The right wrist turns so the
+// weapon in the socket points straight ahead (aim, hold) or ahead and 20 degrees down (low ready).
 Pose LowReady() {
   return Pose()
       .Rot("RightShoulder", -30, 20)
       .Rot("RightElbow", -60)
+      .Rot("RightHand", 20, 0, -20)
       .Rot("LeftShoulder", -45, -30)
       .Rot("LeftElbow", -50);
 }
@@ -127,6 +129,7 @@ Pose Hold() {
   return Pose()
       .Rot("RightShoulder", -45, 20)
       .Rot("RightElbow", -60)
+      .Rot("RightHand", 10, 0, -15)
       .Rot("LeftShoulder", -70, -25)
       .Rot("LeftElbow", -20);
 }
@@ -134,6 +137,7 @@ Pose AimArms() {
   return Pose()
       .Rot("RightShoulder", -75, 15)
       .Rot("RightElbow", -25)
+      .Rot("RightHand", 10, 0, -15)
       .Rot("LeftShoulder", -85, -25)
       .Rot("LeftElbow", -5);
 }
