@@ -9,6 +9,7 @@
 #include "game/gameplay/player/FootstepProperties.h"
 #include "game/gameplay/player/InverseKinematics.h"
 #include "game/gameplay/player/LookAtCameraYRotation.h"
+#include "game/gameplay/player/MobileInputController.h"
 #include "game/gameplay/player/ReSpawnManager.h"
 #include "game/gameplay/player/ShakeCamera.h"
 
@@ -22,6 +23,7 @@ void RegisterPlayerTypes() {
   engine::RegisterType<LookAtCameraYRotation>("LookAtCameraYRotation");
   engine::RegisterType<ReSpawnManager>("ReSpawnManager");
   engine::RegisterType<FPSBody>("FPSBody");
+  engine::RegisterType<MobileInputController>("MobileInputController");
   engine::RegisterType<CharacterRagdollSystem>("CharacterRagdollSystem");
   engine::RegisterType<InverseKinematics>("InverseKinematics");
   engine::RegisterType<FPSoundScript>("FPSoundScript");
