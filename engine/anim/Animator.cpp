@@ -446,6 +446,17 @@ bool Animator::TryTransitions(int index) {
 
 void Animator::FireEvents(const AnimatorState& state, double from, double to, bool inclusiveStart) {
   AnimationClip* clip = state.clip;
+  if (!state.blendTree.Empty()) {
+    // A blend tree fires the events of its heaviest child, at that child's times (the state's
+    // time is in cycles).
+    BlendWeights(state.blendTree, sampleWeights);
+    const auto heaviest =
+        std::max_element(sampleWeights.begin(), sampleWeights.end()) - sampleWeights.begin();
+    clip = state.blendTree.children[static_cast<size_t>(heaviest)].clip;
+    if (!clip) return;
+    from *= clip->Length();
+    to *= clip->Length();
+  }
   if (!clip || clip->events.empty() || to < from) return;
   // Frame deltas do not sum exactly; an event due within this margin fires this frame.
   constexpr double kMargin = 1e-5;

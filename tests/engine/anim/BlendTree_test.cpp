@@ -79,8 +79,14 @@ TEST(BlendTreeWeights, TwoDimensionsHitEachChildExactlyAndAlwaysSumToOne) {
   EXPECT_NEAR(w[1], 0.5f, 0.05f);
 }
 
-// A walk (x: 0 -> 1 over 1 s) and a run (x held at 4, 0.5 s) on "Arm", blended on Speed; a lean
-// clip for an additive upper-body layer masked to "Arm/Hand".
+struct StepSink : Behaviour {
+  int steps = 0;
+  static void RegisterMessages(MessageMap<StepSink>& m) { m.Add("Step", &StepSink::Step); }
+  void Step() { ++steps; }
+};
+
+// A walk (x: 0 -> 1 over 1 s, a step event at 0.5 s) and a run (x held at 4, 0.5 s) on "Arm", blended on
+// Speed; a lean clip for an additive upper-body layer masked to "Arm/Hand".
 class AnimatorBlendTest : public ::testing::Test {
  protected:
   AnimatorBlendTest() {
@@ -92,6 +98,7 @@ class AnimatorBlendTest : public ::testing::Test {
     a.positionX = AnimationCurve::Linear(0, 0, 1, 1);
     walk.tracks.push_back(a);
     walk.curves.push_back({"Contact", AnimationCurve::Linear(0, 0, 1, 1)});
+    walk.events.push_back({0.5f, "Step"});
     run.length = 0.5f;
     run.loop = true;
     TransformTrack r;
@@ -130,6 +137,7 @@ class AnimatorBlendTest : public ::testing::Test {
     hand = GameObject::Create("Hand");
     hand->transform().SetParent(&arm->transform());
     hand->transform().SetLocalPosition({0, -0.3f, 0});
+    sink = body->AddComponent<StepSink>();
     animator = body->AddComponent<Animator>();
     animator->SetController(&controller);
     animator->SetLayerWeight(1, 0);
@@ -140,6 +148,7 @@ class AnimatorBlendTest : public ::testing::Test {
   AnimationClip walk, run, lean;
   AnimatorController controller;
   GameObject *arm, *hand;
+  StepSink* sink;
   Animator* animator;
 };
 
@@ -160,6 +169,12 @@ TEST_F(AnimatorBlendTest, ABlendTreeMixesItsChildrenInStepAndDrivesCurveParamete
   animator->Update(0.375f);
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-4f);
   EXPECT_NEAR(arm->transform().LocalPosition().x, 0.5f * 0.75f + 0.5f * 4, 1e-3f);
+  // The walk (the heavier child at Speed 0.5 on a tie goes to the first) fired its step once,
+  // at half a cycle.
+  EXPECT_EQ(sink->steps, 1);
+  animator->SetFloat("Speed", 0.9f);  // the run is heavier now and has no events
+  animator->Update(0.6f);
+  EXPECT_EQ(sink->steps, 1);
 }
 
 TEST_F(AnimatorBlendTest, AnAdditiveLayerAddsItsChangeOnlyInsideItsMask) {
