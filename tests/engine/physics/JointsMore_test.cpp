@@ -1,6 +1,10 @@
 // Fixed and configurable joints, freeze flags, continuous collision and per-pair ignores.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "PhysicsTestSupport.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,6 +13,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Resources.h"
 
 namespace engine {
 namespace {
@@ -194,6 +201,44 @@ TEST(Physics, IgnoredPairsNeitherTouchNorTriggerAndAreForgottenOnDisable) {
   Physics::IgnoreCollision(*zone, *own, false);
   Steps(world, 3);
   EXPECT_EQ(zoneProbe->triggerEnter, 1);
+}
+
+TEST(ConfigurableJoint, LoadsAndClonesFromPrefabsWithTheBodysNewFields) {
+  namespace fs = std::filesystem;
+  RegisterPhysicsTypes();
+  const fs::path root = fs::temp_directory_path() / ("vardosk-joints-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Resources");
+  std::ofstream(root / "Resources" / "Cart.prefab") << R"({"name": "Cart", "components": [
+      {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+      {"type": "Rigidbody", "useGravity": false, "constraints": 112, "collisionDetectionMode": "Continuous"},
+      {"type": "ConfigurableJoint", "axis": [0, 0, 1], "xMotion": "Limited", "yMotion": "Locked",
+       "zMotion": "Locked", "linearLimit": 1, "angularXMotion": "Locked", "angularYMotion": "Locked",
+       "angularZMotion": "Locked"}]})";
+  {
+    WorldOptions o;
+    o.assets = root;
+    World world(std::move(o));
+    auto* prefab = world.Assets().Load<GameObject>("Resources/Cart");
+    ASSERT_NE(prefab, nullptr) << world.Assets().LastError();
+    GameObject* cart = Instantiate(*prefab, {0, 2, 0}, Quaternion::identity);
+    auto* rb = cart->GetComponent<Rigidbody>();
+    auto* joint = cart->GetComponent<ConfigurableJoint>();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(rb->Constraints(), RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(rb->CollisionDetectionMode(), CollisionDetectionMode::Continuous);
+    EXPECT_EQ(joint->XMotion(), ConfigurableJointMotion::Limited);
+    EXPECT_FLOAT_EQ(joint->LinearLimit(), 1);
+    Steps(world, 2);
+    rb->SetVelocity({3, 3, 3});
+    Steps(world, 50);
+    // The joint's x is its axis, world z here: only z moves, and not past the limit.
+    const Vector3 p = cart->transform().Position();
+    EXPECT_NEAR(p.x, 0, 0.02f);
+    EXPECT_NEAR(p.y, 2, 0.02f);
+    EXPECT_GT(p.z, 0.8f);
+    EXPECT_LT(p.z, 1.1f);
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
