@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the soldier templates (enemy and squad) built from primitives on the humanoid bones.
+"""Writes the soldier templates (enemy and squads) on the generated soldier models.
 
-    tools/make_soldier_prefabs.py        # rewrites assets/Resources/Gameplay/Soldiers/*.prefab
+    tools/make_soldier_prefabs.py        # rewrites assets/Resources/Gameplay/Soldiers/
 
-The bones carry the hit zones in body-part order; the visuals hang under each bone as "Mesh".
+The bone tree is read from assets/Models/Soldier.glb (SquadSoldier.glb for the squad) so the clips
+and the skinned body fit it; the zone bones carry colliders and hit zones in body-part order, and
+the body's parts are skinned renderers over those bones. Also writes the animator controller.
 """
 import json
 import pathlib
+import struct
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "Resources" / "Gameplay" / "Soldiers"
 
-# name, parent path, local position, zone (multiplier, collider), visual (primitive, position, scale)
 HEAD_MULT, BODY_MULT, LIMB_MULT = 2.5, 1.0, 0.75
 
 
@@ -20,114 +22,131 @@ def capsule_down(length, radius):
             "direction": 1}
 
 
-def limb_mesh(length, width):
-    return ("Capsule", [0, -length / 2, 0], [width, length / 2, width])
-
-
-# Bones in hierarchy order; zone index follows body-part order.
-BONES = [
-    ("Hips", "", [0, 0.98, 0], None, None),
-    ("Spine", "Hips", [0, 0.12, 0], (0, BODY_MULT, {"type": "BoxCollider", "center": [0, 0.12, 0],
-                                                     "size": [0.36, 0.26, 0.22]}),
-     ("Cube", [0, 0.12, 0], [0.34, 0.26, 0.2])),
-    ("Chest", "Hips/Spine", [0, 0.25, 0], (1, BODY_MULT, {"type": "BoxCollider", "center": [0, 0.1, 0],
-                                                          "size": [0.44, 0.32, 0.26]}),
-     ("Cube", [0, 0.1, 0], [0.42, 0.32, 0.24])),
-    ("Neck", "Hips/Spine/Chest", [0, 0.26, 0], None, ("Cylinder", [0, 0.04, 0], [0.1, 0.05, 0.1])),
-    ("Head", "Hips/Spine/Chest/Neck", [0, 0.1, 0], (2, HEAD_MULT, {"type": "SphereCollider", "center": [0, 0.08, 0],
-                                                                   "radius": 0.13}),
-     ("Sphere", [0, 0.08, 0], [0.24, 0.26, 0.25])),
-]
-for side, x in (("Left", -1), ("Right", 1)):
-    BONES += [
-        (side + "Shoulder", "Hips/Spine/Chest", [0.3 * x, 0.2, 0],
-         (3 if x < 0 else 4, LIMB_MULT, capsule_down(0.3, 0.06)), limb_mesh(0.3, 0.11)),
-        (side + "Elbow", "Hips/Spine/Chest/" + side + "Shoulder", [0, -0.3, 0],
-         (5 if x < 0 else 6, LIMB_MULT, capsule_down(0.28, 0.05)), limb_mesh(0.28, 0.09)),
-        (side + "Hand", "Hips/Spine/Chest/" + side + "Shoulder/" + side + "Elbow", [0, -0.28, 0], None,
-         ("Cube", [0, -0.04, 0], [0.07, 0.09, 0.05])),
-    ]
-for side, x in (("Left", -1), ("Right", 1)):
-    BONES += [
-        (side + "Hip", "Hips", [0.11 * x, -0.04, 0], (7 if x < 0 else 8, LIMB_MULT, capsule_down(0.46, 0.08)),
-         limb_mesh(0.46, 0.15)),
-        (side + "Knee", "Hips/" + side + "Hip", [0, -0.46, 0], (9 if x < 0 else 10, LIMB_MULT,
-                                                              capsule_down(0.44, 0.065)),
-         limb_mesh(0.44, 0.12)),
-        (side + "Foot", "Hips/" + side + "Hip/" + side + "Knee", [0, -0.44, 0], None,
-         ("Cube", [0, -0.02, 0.05], [0.1, 0.06, 0.24])),
-    ]
-
 ZONE_ORDER = ["Spine", "Chest", "Head", "LeftShoulder", "RightShoulder", "LeftElbow", "RightElbow", "LeftHip",
               "RightHip", "LeftKnee", "RightKnee"]
 
 
-def path_of(name):
-    for bone in BONES:
-        if bone[0] == name:
-            return (bone[1] + "/" + name) if bone[1] else name
-    raise KeyError(name)
+def glb_json(name):
+    data = (ROOT / "assets" / "Models" / (name + ".glb")).read_bytes()
+    length = struct.unpack("<I", data[12:16])[0]
+    return json.loads(data[20:20 + length])
 
 
-def material(color):
-    return {"type": "MeshRenderer", "material": color}
+# Collider, multiplier and body-part index per zone bone, sized to the generated soldier's body.
+ZONES = {
+    "Spine": (0, BODY_MULT, {"type": "BoxCollider", "center": [0, 0.1, 0], "size": [0.36, 0.24, 0.22]}),
+    "Chest": (1, BODY_MULT, {"type": "BoxCollider", "center": [0, 0.13, 0], "size": [0.44, 0.32, 0.26]}),
+    "Head": (2, HEAD_MULT, {"type": "SphereCollider", "center": [0, 0.12, 0.01], "radius": 0.14}),
+    "LeftShoulder": (3, LIMB_MULT, capsule_down(0.28, 0.06)),
+    "RightShoulder": (4, LIMB_MULT, capsule_down(0.28, 0.06)),
+    "LeftElbow": (5, LIMB_MULT, capsule_down(0.25, 0.05)),
+    "RightElbow": (6, LIMB_MULT, capsule_down(0.25, 0.05)),
+    "LeftHip": (7, LIMB_MULT, capsule_down(0.43, 0.08)),
+    "RightHip": (8, LIMB_MULT, capsule_down(0.43, 0.08)),
+    "LeftKnee": (9, LIMB_MULT, capsule_down(0.40, 0.065)),
+    "RightKnee": (10, LIMB_MULT, capsule_down(0.40, 0.065)),
+}
+
+
+def model_skeleton(model):
+    """The model's bone tree in the engine's frame (x mirrored), and the path of every node by name."""
+    gltf = glb_json(model)
+    nodes = gltf["nodes"]
+    joints = [nodes[j]["name"] for j in gltf["skins"][0]["joints"]]
+    parent = {}
+    for i, n in enumerate(nodes):
+        for c in n.get("children", []):
+            parent[c] = i
+    paths = {}
+
+    def path(i):
+        chain = []
+        while i in parent and nodes[parent[i]]["name"] != model:
+            chain.append(nodes[i]["name"])
+            i = parent[i]
+        chain.append(nodes[i]["name"])
+        return "/".join(reversed(chain))
+
+    for i, n in enumerate(nodes):
+        if n["name"] != model:
+            paths[n["name"]] = path(i)
+    bodies = []
+    for n in nodes:
+        if "mesh" in n:
+            prims = gltf["meshes"][n["mesh"]]["primitives"]
+            for k, prim in enumerate(prims):
+                mesh = gltf["meshes"][n["mesh"]].get("name", n["name"])
+                bodies.append((n["name"] if k == 0 else n["name"] + "_" + str(k), mesh if k == 0 else mesh + "_" + str(k),
+                               gltf["materials"][prim["material"]]["name"]))
+    return nodes, parent, paths, joints, bodies
 
 
 def build(kind, name=None, health=100, damage=None, rate=None, spread=None):
     squad = kind == "squad"
+    model = "SquadSoldier" if squad else "Soldier"
     zone_layer = "FriendlyColliderLayer" if squad else "ColliderInactiveLayer"
-    cloth = "@Resources/Gameplay/Soldiers/SquadCloth" if squad else "@Resources/Gameplay/Soldiers/EnemyCloth"
-    skin = "@Resources/Gameplay/Soldiers/Skin"
-    nodes = {}
+    nodes, parent, paths, joints, bodies = model_skeleton(model)
+    objects = {}
     top = []
-    for name, parent, pos, zone, mesh in BONES:
-        node = {"name": name, "position": pos, "components": [], "children": []}
-        if zone:
-            index, mult, collider = zone
+    for i, n in enumerate(nodes):
+        if n["name"] == model or "mesh" in n:
+            continue
+        t = n.get("translation", [0, 0, 0])
+        node = {"name": n["name"], "position": [-t[0], t[1], t[2]], "components": [], "children": []}
+        if "rotation" in n:
+            q = n["rotation"]
+            node["rotation"] = [q[0], -q[1], -q[2], q[3]]
+        if n["name"] in ZONES:
+            index, mult, collider = ZONES[n["name"]]
             node["layer"] = zone_layer
             node["components"] += [collider, {"type": "SoldierHitZone", "_damageMultiplier": mult, "_owner": ".",
                                               "_bodyPartIndex": index, "_ragdollManager": "."}]
-        if mesh:
-            prim, mpos, mscale = mesh
-            look = skin if name in ("Head", "LeftHand", "RightHand") else cloth
-            node["children"].append({"name": "Mesh", "position": mpos, "scale": mscale, "components": [
-                {"type": "MeshFilter", "primitive": prim}, {"type": "MeshRenderer", "material": look}]})
-        nodes[name] = node
-        if parent:
-            nodes[parent.split("/")[-1]]["children"].append(node)
+        objects[i] = node
+    for i, node in objects.items():
+        p = parent.get(i)
+        if p in objects:
+            objects[p]["children"].append(node)
         else:
             top.append(node)
-    # The rifle rides on the chest, pointing forward.
-    gun = {"name": "Gun", "position": [0.14, 0.06, 0.3], "components": [], "children": [
-        {"name": "Mesh", "scale": [0.06, 0.09, 0.62], "components": [
-            {"type": "MeshFilter", "primitive": "Cube"},
-            {"type": "MeshRenderer", "material": "@Resources/Gameplay/Soldiers/Gunmetal"}]},
-        {"name": "Muzzle", "position": [0, 0.01, 0.34], "children": [
-            {"name": "Flash", "scale": [0.14, 0.14, 0.22], "active": False, "components": [
+    bone_paths = [paths[j] for j in joints]
+    for holder, mesh, material in bodies:
+        top.append({"name": holder, "components": [{
+            "type": "SkinnedMeshRenderer", "mesh": "@Models/%s#%s" % (model, mesh),
+            "material": "@Models/%s#%s" % (model, material), "bones": bone_paths, "rootBone": paths["Hips"]}]})
+    # The rifle's look rides in the right hand; its logic sits on the chest, where the level's
+    # enemy kinds find it.
+    rifle_path = paths["WeaponSocket"] + "/Rifle"
+    gun_path = paths["Chest"] + "/Gun"
+    rifle = {"name": "Rifle", "children": [
+        {"name": "Model", "prefab": "@Models/ARK7"},
+        {"name": "Muzzle", "position": [0, 0.04, 0.68], "children": [
+            {"name": "Flash", "scale": [0.12, 0.12, 0.2], "active": False, "components": [
                 {"type": "MeshFilter", "primitive": "Sphere"},
                 {"type": "MeshRenderer", "material": "@Resources/Gameplay/Soldiers/MuzzleFlash"}]}]}]}
-    gun["components"].append({
-        "type": "SoldierGun", "_muzzle": "Hips/Spine/Chest/Gun/Muzzle", "_flash": "Hips/Spine/Chest/Gun/Muzzle/Flash",
+    gun = {"name": "Gun", "components": [{
+        "type": "SoldierGun", "_muzzle": rifle_path + "/Muzzle", "_flash": rifle_path + "/Muzzle/Flash",
         "_magazine": 24 if squad else 30, "_reloadTime": 2.4, "_fireRate": rate or (7 if squad else 8),
         "_burstMin": 3, "_burstMax": 5 if squad else 6, "_burstPauseMin": 0.5, "_burstPauseMax": 1.1,
         "_damage": damage or (20 if squad else 7), "_range": 60, "_baseSpread": spread or (1.2 if squad else 1.6),
         "_spreadPerMeter": 0.04 if squad else 0.06, "_spreadPerSpeed": 0.8,
-        "_fireClip": "@Audio/Weapons/RifleShot", "_reloadClip": "@Audio/Weapons/MagIn", "_decalProperties": "@Resources/Gameplay/Effects/BulletImpacts"})
-    nodes["Chest"]["children"].append(gun)
-    bones = [path_of(z) for z in ZONE_ORDER]
+        "_fireClip": "@Audio/Weapons/RifleShot", "_reloadClip": "@Audio/Weapons/MagIn",
+        "_decalProperties": "@Resources/Gameplay/Effects/BulletImpacts"}]}
+    next(o for o in objects.values() if o["name"] == "WeaponSocket")["children"].append(rifle)
+    next(o for o in objects.values() if o["name"] == "Chest")["children"].append(gun)
+    bones = [paths[z] for z in ZONE_ORDER]
     root = {
         "name": name or ("SquadSoldier" if squad else "Soldier"),
         "layer": "AI Friendly" if squad else "AI Enemy",
         "components": [
             {"type": "NavMeshAgent", "speed": 4.2, "acceleration": 12, "angularSpeed": 540, "radius": 0.4,
              "height": 1.8},
-            {"type": "Combatant", "_faction": "Friendly" if squad else "Enemy", "_chest": path_of("Chest"),
-             "_head": path_of("Head")},
+            {"type": "Combatant", "_faction": "Friendly" if squad else "Enemy", "_chest": paths["Chest"],
+             "_head": paths["Head"]},
             {"type": "SoldierHealth", "_maxHealth": health},
             {"type": "SoldierAgent", "_idleBehaviour": "Search", "_aiType": "Skirmish" if squad else "Berserker",
-             "_gun": path_of("Chest") + "/Gun", "_eye": path_of("Head"), "_body": "Hips",
+             "_gun": gun_path, "_eye": paths["Head"], "_body": paths["Hips"],
              "_followLeader": squad, "_reactionMin": 0.3 if squad else 0.4, "_reactionMax": 0.6 if squad else 0.8},
-            {"type": "Animator"},
+            {"type": "Animator", "controller": "@Resources/Gameplay/Soldiers/SoldierAnimator"},
             {"type": "RadarableObject",
              "_radarableImagePrefab": "@Resources/Gameplay/Soldiers/" + ("RadarSquad" if squad else "RadarEnemy")},
             {"type": "RagdollManagerHum", "RagdollBones": bones,
@@ -137,6 +156,48 @@ def build(kind, name=None, health=100, damage=None, rate=None, spread=None):
         "children": top,
     }
     return root
+
+
+def controller(model):
+    """Legs from speed and crouch, the upper body aiming, firing or reloading over them."""
+    def clip(c):
+        return "@Models/%s#%s" % (model, c)
+
+    def tree(parameter, children):
+        return {"type": "Simple1D", "blendParameter": parameter,
+                "children": [{"clip": clip(c), "threshold": t} for c, t in children]}
+
+    def when(parameter, mode="If"):
+        return {"parameter": parameter, "mode": mode}
+
+    return {
+        "type": "AnimatorController",
+        "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Direction", "type": "Float"},
+                       {"name": "Crouch", "type": "Bool"}, {"name": "Aim", "type": "Bool"},
+                       {"name": "Fire", "type": "Bool"}, {"name": "Reload", "type": "Bool"}],
+        "layers": [
+            {"name": "Base Layer", "defaultState": "Move", "states": [
+                {"name": "Move", "blendTree": tree("Speed", [("Idle", 0), ("Walk", 1.8), ("Run", 4.2)])},
+                {"name": "CrouchMove", "blendTree": tree("Speed", [("Crouch", 0), ("CrouchWalk", 1.4)])},
+                {"name": "Die", "clip": clip("Die")},
+                {"name": "GetUpBack", "clip": clip("GetUpBack")},
+                {"name": "GetUpFront", "clip": clip("GetUpFront")}],
+             "transitions": [
+                {"from": "Move", "to": "CrouchMove", "conditions": [when("Crouch")], "duration": 0.2},
+                {"from": "CrouchMove", "to": "Move", "conditions": [when("Crouch", "IfNot")], "duration": 0.2},
+                {"from": "GetUpBack", "to": "Move", "hasExitTime": True, "exitTime": 1, "duration": 0.2},
+                {"from": "GetUpFront", "to": "Move", "hasExitTime": True, "exitTime": 1, "duration": 0.2}]},
+            {"name": "Upper", "defaultState": "Aim", "mask": ["Hips/Spine"], "states": [
+                {"name": "Aim", "clip": clip("Aim")},
+                {"name": "Fire", "clip": clip("Fire")},
+                {"name": "Reload", "clip": clip("Reload")}],
+             "transitions": [
+                {"from": "Aim", "to": "Fire", "conditions": [when("Fire")], "duration": 0.05},
+                {"from": "Fire", "to": "Aim", "conditions": [when("Fire", "IfNot")], "duration": 0.1},
+                {"from": "Any", "to": "Reload", "conditions": [when("Reload")], "duration": 0.1},
+                {"from": "Reload", "to": "Aim", "conditions": [when("Reload", "IfNot")], "duration": 0.15}]},
+        ],
+    }
 
 
 def write(path, data):
@@ -154,8 +215,8 @@ def main():
         write(OUT / ("Squad" + member + ".prefab"),
               build("squad", "Squad" + member, params["_health"], params["_damage"], params["_fireRate"] * 1.5,
                     round(7.0 / params["_accuracy"], 2)))
-    mats = {"EnemyCloth": ("#5A5F3A", True), "SquadCloth": ("#3A4F6A", True), "Skin": ("#C89B7B", True),
-            "Gunmetal": ("#2A2A2E", True), "MuzzleFlash": ("#FFD866", False)}
+    write(OUT / "SoldierAnimator.asset", controller("Soldier"))
+    mats = {"MuzzleFlash": ("#FFD866", False)}
     # Their dots on the HUD's radar.
     for name, color in (("RadarEnemy", "#E0402E"), ("RadarSquad", "#3C8CE0")):
         write(OUT / (name + ".prefab"), {"name": name, "components": [

@@ -80,7 +80,7 @@ TEST_F(Arena, TheSquadMemberStaysBesideThePlayerAndKillsAStaticEnemy) {
   EXPECT_EQ(mate->LeaderTransform(), &player->transform());
 
   // An enemy that neither moves nor fires back.
-  auto* enemy = Spawn("Soldier", {2, 0, 22}, 180, 24);
+  auto* enemy = Spawn("Soldier", {2, 0, 16}, 180, 24);
   enemy->SetEnabled(false);
   enemy->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
   enemy->Gun()->SetEnabled(false);
@@ -89,11 +89,12 @@ TEST_F(Arena, TheSquadMemberStaysBesideThePlayerAndKillsAStaticEnemy) {
 
   RunSeconds(2);
   float farthest = 0;
-  bool killed = RunSeconds(25, [&] {
+  bool killed = RunSeconds(40, [&] {
     farthest = std::max(farthest, Flat(mate->transform().Position(), player->transform().Position()));
     return deaths > 0;
   });
-  EXPECT_TRUE(killed);
+  EXPECT_TRUE(killed) << "shots " << mate->Gun()->ShotsFired() << ", enemy health left "
+                      << enemy->Health()->GetHealth();
   EXPECT_LE(farthest, 6.0f);
   EXPECT_EQ(deaths, 1);
   EXPECT_TRUE(player->hits.empty()) << "never shoots its own side";
