@@ -1,11 +1,18 @@
 // Two-bone limbs reach their goals with the bones' lengths kept; aim chains point at targets.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/base/Log.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -140,6 +147,43 @@ TEST(AimIK, TurnsTheChainSoTheAimPointsAtTheTarget) {
   aim->weight = 0;
   world.Frame();
   EXPECT_EQ(chest->transform().LocalRotation(), Quaternion::identity);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LimbIK, AnArmAndAnAimChainFromAPrefabFollowTheirTargets) {
+  namespace fs = std::filesystem;
+  RegisterAnimTypes();
+  const fs::path root = fs::temp_directory_path() / ("vardosk-ik-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Resources");
+  // Paths are from the prefab's root; AimIK turns the chest so the gun looks at the target, then
+  // LimbIK puts the hand on the gun's grip.
+  std::ofstream(root / "Resources" / "Rig.prefab") << R"({"name": "Rig",
+    "components": [
+      {"type": "AimIK", "bones": ["Chest"], "aim": "Chest/Gun", "targetPosition": [3, 1.4, 6]},
+      {"type": "LimbIK", "end": "Chest/Shoulder/Elbow/Hand", "target": "Chest/Gun/Grip", "bendDirection": [0, 0, -1]}],
+    "children": [{"name": "Chest", "position": [0, 1.3, 0], "children": [
+      {"name": "Gun", "position": [-0.1, 0.1, 0.3], "children": [{"name": "Grip", "position": [0, -0.03, 0.1]}]},
+      {"name": "Shoulder", "position": [0.2, 0.15, 0], "children": [
+        {"name": "Elbow", "position": [0, -0.3, 0], "children": [{"name": "Hand", "position": [0, -0.3, 0]}]}]}]}]})";
+  {
+    WorldOptions o;
+    o.assets = root;
+    World world(std::move(o));
+    auto* prefab = world.Assets().Load<GameObject>("Resources/Rig");
+    ASSERT_NE(prefab, nullptr) << world.Assets().LastError();
+    GameObject* rig = Instantiate(*prefab, {0, 0, 0}, Quaternion::identity);
+    world.Frame();
+    Transform* gun = rig->transform().Find("Chest/Gun");
+    Transform* grip = rig->transform().Find("Chest/Gun/Grip");
+    Transform* hand = rig->transform().Find("Chest/Shoulder/Elbow/Hand");
+    ASSERT_TRUE(gun && grip && hand);
+    EXPECT_LT(Vector3::Angle(gun->Forward(), Vector3(3, 1.4f, 6) - gun->Position()), 1.0f);
+    EXPECT_LT((hand->Position() - grip->Position()).Magnitude(), 1e-3f) << "the hand follows the turned gun";
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
