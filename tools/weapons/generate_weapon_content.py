@@ -364,7 +364,7 @@ def projectiles():
                      explosion_effect("#FF9A3A", 0.6)]})
     write(os.path.join(PROJECTILES, "Rocket.prefab"), {
         "name": "Rocket", "layer": "Bullet",
-        "components": [{"type": "Rigidbody", "mass": 1, "useGravity": False},
+        "components": [{"type": "Rigidbody", "mass": 1, "useGravity": False, "collisionDetectionMode": "ContinuousDynamic"},
                        {"type": "CapsuleCollider", "radius": 0.05, "height": 0.5, "direction": 2},
                        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 80},
                        {"type": "PhysicsBullet", "bulletType": "Rocket", "bullet": "Body", "model": "Rocket",
@@ -448,10 +448,21 @@ def pickups():
                weapon="@Resources/Weapons/Ids/" + w)
 
 
+def powerup_manager():
+    ids = []
+    for name in ["Medkit", "Grenade", "Bomb"]:
+        with open(os.path.join(ROOT, "..", "Powerups", name + ".asset"), encoding="utf-8") as f:
+            ids.append(json.load(f)["_uniqueId"])
+    write(os.path.join(WEAPONS, "PowerupManager.prefab"),
+          {"name": "PowerupManager", "components": [{"type": "PowerupManager", "_powerupIds": ids}]})
+
+
 def holder(names):
+    powerup_manager()
     write(os.path.join(WEAPONS, "WeaponHolder.prefab"), {
         "name": "WeaponHolder", "layer": "Weapon",
-        "components": [{"type": "SimpleInventoryMobile", "_FPCamera": "."}],
+        "components": [{"type": "SimpleInventoryMobile", "_FPCamera": "."},
+                       {"type": "PowerupManagerLink", "_managerPrefab": res("Weapons", "PowerupManager")}],
         "children": [{"prefab": "Resources/Gameplay/Weapons/" + n, "name": n, "active": False} for n in names]})
 
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/weapons/LevelPowerups.h"
 
 #include "engine/base/Mathf.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Objects.h"
 #include "game/core/App.h"
@@ -9,6 +10,7 @@
 #include "game/gameplay/weapons/IInventory.h"
 #include "game/gameplay/weapons/LevelLink.h"
 #include "game/gameplay/weapons/PlayerLink.h"
+#include "game/gameplay/weapons/WeaponInput.h"
 #include "game/model/Inventory.h"
 
 namespace OVFramework::Framework::Powerup {
@@ -67,6 +69,22 @@ void PowerupManager::Start() {
   }
 }
 
+void PowerupManager::Update() {
+  if (IsDuplicate() || !Ferrox::Runtime::LevelLink::Exists() || !Ferrox::Runtime::LevelLink::IsPlaying())
+    return;
+  for (std::size_t i = 0; i < _powerups.size(); ++i) {
+    PowerupData* powerup = _powerups[i];
+    if (!powerup) continue;
+    std::string slot = "Powerup" + std::to_string(i + 1);
+    bool pressed = engine::Input::HasAxis(slot) && Ferrox::Runtime::WeaponInput::Pressed(slot);
+    if (dynamic_cast<PowerupMedkit*>(powerup))
+      pressed = pressed || Ferrox::Runtime::WeaponInput::Pressed("Medkit");
+    if (dynamic_cast<PowerupGrenade*>(powerup))
+      pressed = pressed || Ferrox::Runtime::WeaponInput::Pressed("Grenade");
+    if (pressed) ActivatePowerup(powerup);
+  }
+}
+
 void PowerupManager::ActivatePowerup(PowerupData* powerup) {
   if (!powerup) return;
   powerup->Execute(this);
@@ -78,6 +96,11 @@ void PowerupManager::ActivatePowerup(PowerupData* powerup) {
 namespace Ferrox::Runtime {
 
 using OVFramework::Framework::Audio::AudioSourceExtension;
+
+void PowerupManagerLink::Start() {
+  if (OVFramework::Framework::Powerup::PowerupManager::Instance() || !_managerPrefab) return;
+  engine::Instantiate(*_managerPrefab.get());
+}
 
 void ThrowGrenadeSystem::OnDisable() {
   // Put away before its last event: the throw costs nothing and the next one may start.

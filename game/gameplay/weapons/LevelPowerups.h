@@ -76,6 +76,8 @@ class PowerupBomb : public PowerupData {
 class PowerupManager : public Core::Manager<PowerupManager> {
  public:
   void Start() override;
+  // Desktop keys: "Medkit" and "Grenade" use their kind, "Powerup1".."Powerup3" the slots in order.
+  void Update() override;
   const std::vector<PowerupData*>& Powerups() const { return _powerups; }
   // Runs the powerup and then raises PowerupUsed, whether or not it did anything.
   void ActivatePowerup(PowerupData* powerup);
@@ -129,6 +131,21 @@ class ThrowGrenadeSystem : public engine::Behaviour {
   OVFramework::Utilities::AudioClipInfo pullSound;
   OVFramework::Utilities::AudioClipInfo fireSound;
   engine::Ref<engine::AudioSource> audioSource;
+};
+
+// Puts the level's powerup manager into the scene when the player arrives and none exists yet (it
+// then stays for the run).
+class PowerupManagerLink : public engine::Behaviour {
+ public:
+  void Start() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("_managerPrefab", _managerPrefab);
+  }
+
+ private:
+  engine::Ref<engine::GameObject> _managerPrefab;
 };
 
 }  // namespace Ferrox::Runtime

@@ -58,6 +58,7 @@ void RegisterWeaponTypes() {
     RegisterType<ThrowController>("ThrowController");
     RegisterType<Grenade>("Grenade");
     RegisterType<ThrowGrenadeSystem>("ThrowGrenadeSystem");
+    RegisterType<PowerupManagerLink>("PowerupManagerLink");
     using namespace OVFramework::Framework::Powerup;
     RegisterType<PowerupMedkit>("PowerupMedkit");
     RegisterType<PowerupGrenade>("PowerupGrenade");

@@ -3,6 +3,7 @@
 #include "game/gameplay/ai/HUDDamageHook.h"
 #include "game/gameplay/level/LevelScreens.h"
 #include "game/gameplay/player/PlayerHitMarker.h"
+#include "game/gameplay/weapons/PickupItemSystem.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/ui/level/HUDDamage.h"
 #include "game/ui/level/HUDDamageText.h"
@@ -61,6 +62,12 @@ void RegisterHudTypes() {
                                    float m) { HUDDamage::Show(damage, hit, point, m); });
   Ferrox::Runtime::PlayerHitMarker::SetHandler(
       [](engine::Transform* from) { HUDPlayerHitMaker::CreateHitMarkerObject(from); });
+  // The two enumerations list the kinds in the same order.
+  Ferrox::Runtime::PickupItemSystem::SetPromptHook(
+      [](Ferrox::Runtime::PickableItem::ItemType type, int amount) {
+        if (auto* hud = UIHUDManager::Instance())
+          hud->Pickup(static_cast<PickItemType>(static_cast<int>(type)), amount);
+      });
 }
 
 }  // namespace GameUi
