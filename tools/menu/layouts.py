@@ -574,6 +574,74 @@ def weapon_try_button(path):
                  active=False)])])
 
 
+def team_bar(name, y, key, param):
+    base = "Info/Stats/" + name
+    return node(name, rect((0, 1), (1, 1), (0, y), (0, 40), (0.5, 1)), [
+        {"type": "UITeamInfoSlider", "_paramType": param, "_slider": base + "/Bar/Fill", "_value": base + "/Value"}], [
+        label("Label", key, rect((0, 0.5), (0, 0.5), (80, 0), (150, 36)), 22, "MiddleLeft", DIM),
+        node("Bar", rect((0, 0.5), (1, 0.5), (40, 0), (-260, 16)), [image(DARK, SPRITE_BUTTON)], [
+            node("Fill", fill(2), [image(GREEN, filled=0.0)])]),
+        value("Value", rect((1, 0.5), (1, 0.5), (-40, 0), (70, 36)), 22, "MiddleRight")])
+
+
+def team_window():
+    c = "List/Content/CellTemplate"
+    cell = node("CellTemplate", rect((0.5, 1), (0.5, 1), (0, 0), (300, 110)), [
+        image(PANEL2, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+        {"type": "LayoutElement", "preferredHeight": 110, "preferredWidth": 300},
+        {"type": "Button", "onClick": [handler(c, "OnClicked")]}, {"type": "UISoundExt"},
+        {"type": "UITeamScrollCell", "_avater": c + "/Avatar", "_name": c + "/Name", "_equippedGroup": c + "/Equipped",
+         "_priceGroup": c + "/Price", "_softPriceGroup": c + "/Price/Soft", "_softPriceText": c + "/Price/Soft/Value",
+         "_selectedFlag": c + "/Selected", "_canvasGroup": c}], [
+        node("Selected", fill(-3), [image(ACCENT, SPRITE_PANEL)], active=False),
+        node("Back", fill(3), [image(PANEL2, SPRITE_PANEL)]),
+        node("Avatar", rect((0, 0.5), (0, 0.5), (56, 0), (88, 88)), [image("#FFFFFF")]),
+        node("Name", rect((0, 1), (1, 1), (56, -32), (-130, 40)),
+             [dict(text(24, "MiddleLeft"), resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=24)]),
+        node("Equipped", rect((0, 0), (1, 0), (56, 30), (-130, 32)), [], [
+            label("Label", "menu.weapons.equipped", fill(), 20, "MiddleLeft", GREEN)]),
+        node("Price", rect((0, 0), (1, 0), (56, 30), (-130, 32)), [], [
+            node("Soft", fill(), [], [
+                node("Coin", rect((0, 0.5), (0, 0.5), (14, 0), (26, 26)), [image("#FFFFFF", icon("Coin"))]),
+                value("Value", rect((0, 0), (1, 0), (20, 0), (-40, 32), (0.5, 0)), 22, "MiddleLeft", GOLD)])]),
+    ], active=False)
+    return window("TeamWindow", "UITeamWindow", {
+        "_content": "List/Content", "_teamCellPrefab": c, "_teamInfo": "Info", "_turnTable": "Preview/Table",
+        "_portrait": "Preview/Portrait", "_buyButton": "Actions/Buy", "_equipButton": "Actions/Equip",
+        "_buyPanel": "Actions/Buy"}, [
+        title_bar("menu.team.title", "."),
+        node("List", rect((0, 0.5), (0, 0.5), (200, -50), (320, 420)), [image(PANEL, SPRITE_PANEL)], [
+            node("Content", rect((0, 1), (1, 1), (0, -10), (-20, 0), (0.5, 1)), [
+                {"type": "VerticalLayoutGroup", "spacing": 12, "childControlWidth": True, "childControlHeight": True,
+                 "childForceExpandWidth": True, "childForceExpandHeight": False},
+                {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [cell])]),
+        node("Preview", rect((0.5, 0.5), None, (20, 30), (300, 320)), [], [
+            node("Glow", rect((0.5, 0.5), None, (0, 0), (300, 300)), [image("#1E2631", SPRITE_CIRCLE)]),
+            node("Portrait", rect((0.5, 0.5), None, (0, 0), (230, 230)), [image("#FFFFFF")]),
+            node("Table", rect((0.5, 0.5), None, (0, 0), (10, 10)), [])]),
+        node("Info", rect((1, 0.5), (1, 0.5), (-230, 30), (400, 280)), [
+            image(PANEL, SPRITE_PANEL),
+            {"type": "UITeamInfo", "_titleText": "Info/Title",
+             "_teamSliders": ["Info/Stats/" + n for n in ("Health", "Damage", "FireRate", "Accuracy")]}], [
+            node("Title", rect((0, 1), (1, 1), (0, -16), (-40, 44), (0.5, 1)),
+                 [dict(text(30, "MiddleLeft"), resizeTextForBestFit=True, resizeTextMinSize=18)]),
+            node("Stats", rect((0, 1), (1, 1), (0, -80), (-20, 180), (0.5, 1)), [], [
+                team_bar("Health", 0, "menu.team.health", "Health"),
+                team_bar("Damage", -44, "menu.team.damage", "Damage"),
+                team_bar("FireRate", -88, "menu.team.firerate", "FireRate"),
+                team_bar("Accuracy", -132, "menu.team.accuracy", "Accuracy")])]),
+        node("Actions", rect((1, 0), (1, 0), (-230, 120), (400, 88)), [], [
+            button("Equip", fill(), [handler(".", "OnEquip")], color=ACCENT, key="menu.weapons.equip", size=32,
+                   label_color=DARK, active=False),
+            node("Buy", fill(), [buy_panel("Actions/Buy")], [
+                button("Soft", fill(), [handler("Actions/Buy", "BuySoftCurrency")], color=GREEN, children=[
+                    node("Coin", rect((0, 0.5), (0, 0.5), (50, 0), (48, 48)), [image("#FFFFFF", icon("Coin"))]),
+                    label("Label", "menu.team.hire", rect((0, 0), (0.5, 1), (60, 0), (-60, 0)), 30, "MiddleLeft"),
+                    value("Price", rect((0.5, 0), (1, 1), (-20, 0), (-40, 0)), 32, "MiddleRight", "#FFFFFF")])],
+                 active=False)]),
+    ])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -637,14 +705,15 @@ def main():
     write("TalentsWindow", talents_window())
     write("TalentUpgradedPopup", talent_upgraded_popup())
     write("VideoBonusPopup", video_bonus_popup())
+    write("TeamWindow", team_window())
     # The bar comes last so it draws over every screen.
-    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TopBar"]
+    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "TopBar"]
     popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup"]
     screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
-               ("Skills", ["TalentsWindow", "TopBar"])]
+               ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"])]
     s = scene(windows, popups, screens)
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
-                  "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency"}
+                  "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency", "TeamWindow": "UITeamWindow"}
     for inst in s["objects"][2]["children"][1]["children"] + s["objects"][2]["children"][2]["children"]:
         if inst["name"] in controlled:
             with_control(inst, controlled[inst["name"]])

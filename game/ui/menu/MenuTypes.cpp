@@ -18,6 +18,7 @@
 #include "game/ui/menu/UISoundExt.h"
 #include "game/ui/menu/UIStoreItemPack.h"
 #include "game/ui/menu/UITalentsWindow.h"
+#include "game/ui/menu/UITeamWindow.h"
 #include "game/ui/menu/UITopBar.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 #include "game/ui/menu/UIWindow.h"
@@ -65,6 +66,10 @@ void RegisterMenuTypes() {
   engine::RegisterType<OVFramework::Framework::Talents::UITalentItemGamePlay>("UITalentItemGamePlay");
   engine::RegisterType<OVFramework::Framework::Store::Offer::UIVideoBonusPopup>("UIVideoBonusPopup");
   engine::RegisterType<OVFramework::Framework::Store::Offer::UIWeaponTryButton>("UIWeaponTryButton");
+  engine::RegisterType<UITeamWindow>("UITeamWindow");
+  engine::RegisterType<UITeamScrollCell>("UITeamScrollCell");
+  engine::RegisterType<UITeamInfo>("UITeamInfo");
+  engine::RegisterType<UITeamInfoSlider>("UITeamInfoSlider");
   engine::RegisterType<UIMapWindow>("UIMapWindow");
   engine::RegisterType<UIMapScrollView>("UIMapScrollView");
   engine::RegisterType<UIMapCell>("UIMapCell");

@@ -8,6 +8,7 @@
 #include "game/model/RegionList.h"
 #include "game/model/WeaponData.h"
 #include "game/ui/menu/UIMapScrollView.h"
+#include "game/ui/menu/UITeamWindow.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 #include "tests/game/ui/menu/MenuRun.h"
 
@@ -154,6 +155,38 @@ TEST(MenuFlowTest, BuyingAWeaponWithEnoughAndWithTooLittleCurrency) {
   m.ui.Back();
   m.Frames(20);
   EXPECT_TRUE(m.ui.IsVisible(m.Window("HomeWindow")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuFlowTest, TheSquadScreenEquipsOwnedMembersAndSellsTheOthers) {
+  menu_test::MenuRun m;
+  ASSERT_TRUE(m.Start()) << m.errors;
+  ASSERT_TRUE(m.Tap(m.Window("HomeWindow/Team")));
+  auto* window = m.ui.Get<UITeamWindow>(m.Window("TeamWindow"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->Cells().empty());
+  EXPECT_EQ(window->Current(), m.User()->SelectedTeam());
+  EXPECT_FALSE(m.ui.IsVisible(m.Window("TeamWindow/Actions/Equip")));  // the equipped member
+  UITeamScrollCell* other = nullptr;
+  for (auto& c : window->Cells())
+    if (c && !c->Data()->Owned()) other = c.get();
+  ASSERT_NE(other, nullptr);
+  other->OnClicked();
+  m.Frames(5);
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("TeamWindow/Actions/Buy/Soft")));
+  m.User()->SetSoftCurrency(*other->Data()->SoftCurrencyCost());
+  ASSERT_TRUE(m.Tap(m.Window("TeamWindow/Actions/Buy/Soft")));
+  EXPECT_TRUE(other->Data()->Owned());
+  m.ui.Back();  // the thanks popup
+  m.Frames(20);
+  ASSERT_TRUE(m.Tap(m.Window("TeamWindow/Actions/Equip")));
+  EXPECT_EQ(m.User()->SelectedTeam(), other->Data());
+  EXPECT_FALSE(m.ui.IsVisible(m.Window("TeamWindow/Actions/Equip")));
+  engine::CapturedFrame frame;
+  m.Capture(frame, "team");
 }
 
 }  // namespace
