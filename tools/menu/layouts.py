@@ -642,6 +642,55 @@ def team_window():
     ])
 
 
+def option_row(name, y, toggle):
+    return button(name, rect((0.5, 1), (0.5, 1), (0, y), (460, 72)), [handler(".", "OnToggle", toggle)],
+                  children=[value("Text", fill(12), 28)])
+
+
+def option_window():
+    return window("OptionWindow", "UIOptionWindow", {
+        "_sensitivitySlider": "Panel/Sensitivity/Slider", "_sensitivityValue": "Panel/Sensitivity/Value",
+        "_musciText": "Panel/Music/Text", "_soundText": "Panel/Sound/Text", "_targetAssistText": "Panel/Assist/Text",
+        "_version": "Panel/Version"}, [
+        title_bar("menu.options.title", "."),
+        node("Panel", rect((0.5, 0.5), None, (0, -50), (560, 470)), [image(PANEL, SPRITE_PANEL)], [
+            option_row("Music", -60, "Music"), option_row("Sound", -144, "Sound"),
+            option_row("Assist", -228, "Assist"),
+            node("Sensitivity", rect((0.5, 1), (0.5, 1), (0, -310), (460, 60)), [], [
+                label("Label", "menu.options.sensitivity", rect((0, 0.5), (0, 0.5), (80, 0), (160, 40)), 24,
+                      "MiddleLeft", DIM),
+                node("Slider", rect((0, 0.5), (1, 0.5), (40, 0), (-260, 40)), [
+                    image("#00000001", raycast=True),
+                    {"type": "Slider", "fillRect": "Panel/Sensitivity/Slider/Track/Fill",
+                     "handleRect": "Panel/Sensitivity/Slider/Handle", "minValue": 0.1, "maxValue": 2, "value": 0.9,
+                     "onValueChanged": [handler(".", "OnSliderValueChanged")]}], [
+                    node("Track", rect((0, 0.5), (1, 0.5), (0, 0), (0, 12)), [image(DARK, SPRITE_BUTTON)], [
+                        node("Fill", fill(), [image(ACCENT, SPRITE_BUTTON)])]),
+                    node("Handle", rect((0, 0.5), (0, 0.5), (0, 0), (36, 36)), [image(TEXT, SPRITE_CIRCLE)])]),
+                value("Value", rect((1, 0.5), (1, 0.5), (-40, 0), (80, 40)), 24, "MiddleRight")]),
+            button("Privacy", rect((0.5, 0), (0.5, 0), (-115, 56), (220, 64)), [handler(".", "OnPrivacyPolicy")],
+                   key="menu.options.privacy", size=22),
+            button("Report", rect((0.5, 0), (0.5, 0), (115, 56), (220, 64)), [handler(".", "OnReportIssue")],
+                   key="menu.options.report", size=22),
+            node("Version", rect((0.5, 0), (0.5, 0), (0, 12), (300, 24)),
+                 [text(16, "MiddleCenter", DIM)]),
+        ]),
+    ])
+
+
+def exit_popup():
+    return popup("ExitGamePopup", "UIExitGamePopup", {"_groupWithoutAds": "Panel/Plain", "_groupWithAds": "Panel/Ads"},
+                 (520, 320), [
+        label("Title", "menu.exit.title", rect((0.5, 1), (0.5, 1), (0, -50), (480, 50)), 36, color=ACCENT),
+        node("Plain", fill(), [], [label("Text", "menu.exit.question", rect((0.5, 0.5), None, (0, 20), (460, 80)), 28)]),
+        node("Ads", rect((0.5, 0.5), None, (0, 20), (300, 100)), [], active=False),
+        button("Stay", rect((0.5, 0), (0.5, 0), (-120, 56), (200, 80)), [handler(".", "Dismiss")], key="menu.exit.stay",
+               color=GREEN),
+        button("Quit", rect((0.5, 0), (0.5, 0), (120, 56), (200, 80)), [handler(".", "OnExitGame")],
+               key="menu.exit.quit", color=RED),
+    ])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -706,11 +755,14 @@ def main():
     write("TalentUpgradedPopup", talent_upgraded_popup())
     write("VideoBonusPopup", video_bonus_popup())
     write("TeamWindow", team_window())
+    write("OptionWindow", option_window())
+    write("ExitGamePopup", exit_popup())
     # The bar comes last so it draws over every screen.
-    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "TopBar"]
-    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup"]
+    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "OptionWindow", "TopBar"]
+    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup", "ExitGamePopup"]
     screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
-               ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"])]
+               ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"]),
+               ("Option", ["OptionWindow", "TopBar"])]
     s = scene(windows, popups, screens)
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
                   "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency", "TeamWindow": "UITeamWindow"}

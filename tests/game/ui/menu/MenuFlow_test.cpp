@@ -23,6 +23,25 @@ TEST(MenuFlowTest, TheHomeScreenShowsTheBalanceUnderTheTopBar) {
   EXPECT_TRUE(m.ui.IsVisible(m.Window("TopBar/Bar/Exit")));
   EXPECT_FALSE(m.ui.IsVisible(m.Window("TopBar/Bar/Home")));
   EXPECT_EQ(m.ui.TextOf(m.Window("TopBar/Bar/Coins/Amount")), std::to_string(m.User()->SoftCurrency()));
+
+  // Escape on the home screen asks before quitting, and closes that question again.
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_TRUE(m.ui.IsVisible(m.Popup("ExitGamePopup/Panel/Quit")));
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("ExitGamePopup")));
+
+  // The options screen from the bar, and back.
+  ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Options")));
+  EXPECT_EQ(m.Control()->CurrentScreen()->ScreenType(), OVFramework::Framework::UI::UIScreenType::Option);
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("OptionWindow")));
+  EXPECT_FALSE(m.ui.TextOf(m.Window("OptionWindow/Panel/Music/Text")).empty());
+  engine::CapturedFrame frame;
+  m.Capture(frame, "options");
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("HomeWindow")));
 }
 
 TEST(MenuFlowTest, TheMapShowsTheWonLevelsAndStartsTheChosenOne) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/TypeRegistration.h"
+#include "game/ui/level/UIExitGamePopup.h"
 #include "game/ui/menu/UIControl.h"
 #include "tests/game/ui/menu/MenuTestSupport.h"
 
@@ -11,12 +12,9 @@ namespace {
 
 using namespace menu_test;
 
-struct UIExitGamePopupStandIn : UIPopupWindow {};
-
 class ScreenControlTest : public ::testing::Test {
  protected:
   ScreenControlTest() {
-    engine::RegisterType<UIExitGamePopupStandIn>("UIExitGamePopup");
     UIControl::SetStartupScreen(UIScreenType::Home);
     UIControl::SetSessionStart(false);
     auto* root = m.Child("Menu");
@@ -34,7 +32,7 @@ class ScreenControlTest : public ::testing::Test {
       screens[type] = s;
     }
     manager->_windows.emplace_back(top);
-    exitPopup = m.Popup<UIExitGamePopupStandIn>("Exit", false);
+    exitPopup = m.Popup<UIExitGamePopup>("Exit", false);
     other = m.Popup("Thanks");
     manager->_popupWindows = {exitPopup, other};
     control = root->AddComponent<UIControl>();
