@@ -227,10 +227,7 @@ def firearm(w):
         {"actionState": "Crouch", "minBulletSpread": -lo / 2, "maxBulletSpread": lo / 2},
         {"actionState": "Sight", "minBulletSpread": 0, "maxBulletSpread": 0}]})
     model = part("Model", "Cube", OFFSET, [1, 1, 1], body, children=[
-        part("Body", "Cube", [0, 0.02, 0], [0.045, 0.06, length], body),
-        part("Barrel", "Cylinder", [0, 0.035, length / 2], [0.02, length * 0.25, 0.02], steel, rotation=[90, 0, 0]),
-        part("Grip", "Cube", [0, -0.05, -length * 0.25], [0.035, 0.1, 0.05], grip, rotation=[15, 0, 0]),
-        part("Magazine", "Cube", [0, -0.06, 0.02], [0.03, 0.09, 0.04], grip),
+        {"prefab": "@Models/" + name, "name": "Mesh", "layer": "Weapon"},
         muzzle(length),
         {"name": "ShellSpot", "layer": "Weapon", "position": [0.03, 0.05, 0.02], "rotation": [0, 90, 0]}])
     # The model is a single mesh-less pivot: drop the pivot's own mesh.
@@ -309,9 +306,7 @@ def melee(name, identity, damage, color):
     write(os.path.join(WEAPONS, "Events", name + "Events.asset"), {"type": "AnimationEventProperties", "properties": [
         {"animationName": name + "Attack", "eventProperties": [{"animationTime": 0.02, "soundEffect": "@Audio/Weapons/MeleeSwing"}]}]})
     model = {"name": "Model", "layer": "Weapon", "position": [0.2, -0.2, 0.38], "rotation": [10, -10, 0], "children": [
-        part("Handle", "Cube", [0, 0, -0.06], [0.03, 0.035, 0.12], handle),
-        part("Guard", "Cube", [0, 0, 0.005], [0.06, 0.045, 0.01], handle),
-        part("Blade", "Cube", [0, 0.005, 0.1], [0.008, 0.03, 0.18], blade)]}
+        {"prefab": "@Models/" + name, "name": "Mesh", "layer": "Weapon"}]}
     components = [identity,
                   {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0},
                   {"type": "Animator", "controller": controller},
@@ -360,8 +355,7 @@ def projectiles():
                         "explosionSound": "@Audio/Weapons/Explosion", "explosionLayer": BLAST_LAYERS,
                         "explosionProperties": res("Effects", "GrenadeExplosion"),
                         "decalProperties": res("Effects", "ExplosionMarks"), "delay": 3}],
-        "children": [part("Body", "Sphere", [0, 0, 0], [0.12, 0.14, 0.12], material("GrenadeBody", "#3C4A2C")),
-                     explosion_effect("#FF9A3A", 0.6)]})
+        "children": [{"prefab": "@Models/Grenade", "name": "Body"}, explosion_effect("#FF9A3A", 0.6)]})
     write(os.path.join(PROJECTILES, "Rocket.prefab"), {
         "name": "Rocket", "layer": "Bullet",
         "components": [{"type": "Rigidbody", "mass": 1, "useGravity": False, "collisionDetectionMode": "ContinuousDynamic"},
@@ -392,7 +386,7 @@ def grenade_hand(identity):
         {"from": "Throw", "to": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.05}], "Draw")
     model = {"name": "Model", "layer": "Weapon", "position": [0.2, -0.22, 0.4], "children": [
         part("Hand", "Cube", [0, 0, 0], [0.08, 0.05, 0.1], skin),
-        part("Grenade", "Sphere", [0, 0.05, 0.03], [0.07, 0.085, 0.07], material("GrenadeBody", "#3C4A2C")),
+        {"prefab": "@Models/Grenade", "name": "Grenade", "layer": "Weapon", "position": [0, 0.05, 0.03]},
         {"name": "AttackPoint", "layer": "Weapon", "position": [0, 0.05, 0.12]}]}
     write(os.path.join(WEAPONS, name + ".prefab"), {
         "name": name, "tag": "Weapon", "layer": "Weapon",

@@ -14,6 +14,11 @@ namespace Ferrox::Runtime {
 
 namespace {
 
+void SetLayerOfTree(engine::Transform& t, int layer) {
+  t.gameObject().SetLayer(layer);
+  for (int i = 0; i < t.ChildCount(); ++i) SetLayerOfTree(*t.GetChild(i), layer);
+}
+
 WeaponID* IdentityOf(const engine::GameObject& object) {
   if (auto* weapon = object.GetComponent<::Weapon>(); weapon && weapon->ID()) return weapon->ID();
   if (auto* identifier = object.GetComponent<WeaponIdentifier>()) return identifier->GetWeapon();
@@ -41,6 +46,8 @@ void SimpleInventoryMobile::Awake() {
     cacheIDToTransform.erase(id);
     cacheIDToTransform.emplace(id, engine::Ref<engine::Transform>(child));
   }
+  // The weapon camera draws one layer; model parts come in on the default one.
+  for (auto& [id, object] : cacheIDToTransform) SetLayerOfTree(*object.get(), object->gameObject().Layer());
   // The flag lives on a run-long asset: a level that ended with a picked weapon in the hand must not
   // carry it into this one.
   for (auto& [id, object] : cacheIDToTransform) id->SetIsPicked(false);
