@@ -1,4 +1,5 @@
 // vardosk: the game's executable.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@ std::filesystem::path DefaultAssets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   std::string error;
   auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
     auto hook = backend.AddEventHook([&sdlInput](const SDL_Event& e) { sdlInput.Handle(e); });
     result = engine::RunLoop(world, backend, run);
   }
-  engine::Log::Info("Ran {} frames", result.frames);
+  engine::Log::Info(
+      "Ran {} frames; the first was out {:.0f} ms after main started", result.frames,
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() -
+          result.seconds * 1000.0 + result.firstFrameMs);
   return result.exitCode;
 }

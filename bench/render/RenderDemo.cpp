@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
       options.window.vsync = true;
   }
   options.window.resizable = false;
+  options.defaultFrameRate = 0;  // measure, do not pace
 
   RegisterRenderTypes();
   WorldOptions worldOptions;

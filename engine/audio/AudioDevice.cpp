@@ -29,7 +29,7 @@ SdlAudioDevice::~SdlAudioDevice() {
   if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioDevice::Open(int desiredRate, int bufferFrames, std::string& error) {
+bool SdlAudioDevice::Open(int desiredRate, int bufferFrames, std::string& error, bool allowRateChange) {
   if (!subsystem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
@@ -44,7 +44,8 @@ bool SdlAudioDevice::Open(int desiredRate, int bufferFrames, std::string& error)
   want.samples = static_cast<Uint16>(std::clamp(bufferFrames, 64, 8192));
   want.callback = &SdlAudioDevice::Callback;
   want.userdata = this;
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowRateChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
   if (!device) {
     error = SDL_GetError();
     return false;

@@ -60,7 +60,8 @@ class SdlAudioDevice : public AudioDevice {
   SdlAudioDevice() = default;
   ~SdlAudioDevice() override;
   // Opens the default output for stereo float; false, with `error` set, when there is none.
-  bool Open(int desiredRate, int bufferFrames, std::string& error);
+  // With `allowRateChange` false SDL converts from `desiredRate` instead of picking its own.
+  bool Open(int desiredRate, int bufferFrames, std::string& error, bool allowRateChange = true);
   int SampleRate() const override { return rate; }
   void Start(AudioMixer& m) override;
   void Stop() override;

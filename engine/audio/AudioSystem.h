@@ -3,8 +3,11 @@
 // of each frame it pushes every source's 3D gains to the mixer and then, on the null device, mixes
 // that frame's unscaled delta. Declare it after the world so it goes first; the sources it leaves
 // behind find no system and fall silent.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -21,6 +24,9 @@ struct AudioSystemOptions {
   bool useSdlDevice = false;  // the null device when false or when no output opens
   int sampleRate = 48000;
   int bufferFrames = 512;  // SDL callback size
+  // Open the SDL device on a worker once the first frame is out, mixing on the null device until it
+  // is ready: finding no output can take SDL a tenth of a second, which must not hold up start-up.
+  bool openDeviceInBackground = true;
 };
 
 class AudioSystem {
@@ -43,6 +49,9 @@ class AudioSystem {
 
   // Pushes every source's parameters to the mixer; called at the input phase.
   void Sync();
+  // Waits for a background device open to finish (and switches to the device if it opened).
+  void FinishDeviceOpen();
+  bool DeviceOpening() const { return opener.joinable(); }
 
   void AddSource(AudioSource& source);
   void RemoveSource(AudioSource& source);
@@ -55,7 +64,16 @@ class AudioSystem {
   std::unique_ptr<AudioMixer> mixer;
   std::vector<AudioSource*> sources;
   std::vector<AudioListener*> listeners;
+  void StartDeviceOpen();
+  void TakeOpenedDevice();
+
+  AudioSystemOptions options;
   Subscription phase;
+  std::thread opener;
+  std::unique_ptr<SdlAudioDevice> opened;  // filled by the opener
+  std::string openError;
+  std::atomic<bool> openDone{false};
+  bool openStarted = false;
   uint64_t serial;
   AudioSystem* previous = nullptr;
 };

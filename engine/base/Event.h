@@ -1,8 +1,8 @@
 #pragma once
 // Multicast event. Handlers may subscribe or unsubscribe (themselves or others) while the event is
-// being raised: a raise walks a snapshot, and a handler removed during the raise is not called after
-// its removal. A Subscription unsubscribes when it is destroyed, so a member token ends with its owner;
-// the event may die first.
+// being raised: a raise calls the handlers subscribed when it began, and a handler removed during the
+// raise is not called after its removal. Raising allocates nothing. A Subscription unsubscribes when it is
+// destroyed, so a member token ends with its owner; the event may die first.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -85,7 +85,6 @@ class Event {
     if (state->slots.empty()) return;
     // Keep the state alive even if a handler destroys the event's owner.
     auto keep = state;
-    auto snapshot = keep->slots;
     ++keep->raising;
     struct Guard {
       State* s;
@@ -93,8 +92,13 @@ class Event {
         if (--s->raising == 0 && s->dirty) s->Compact();
       }
     } guard{keep.get()};
-    for (auto& slot : snapshot)
+    // Walks the handlers there were when the raise began: removals wait for the raise to end (they only
+    // mark), additions land past `count`. Holding each slot keeps it valid if the list grows.
+    const size_t count = keep->slots.size();
+    for (size_t i = 0; i < count && i < keep->slots.size(); ++i) {
+      std::shared_ptr<Slot> slot = keep->slots[i];
       if (slot->alive) slot->handler(args...);
+    }
   }
   void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -106,7 +110,10 @@ class Event {
   bool Empty() const { return Count() == 0; }
   void Clear() {
     for (auto& slot : state->slots) slot->alive = false;
-    state->slots.clear();
+    if (state->raising == 0)
+      state->slots.clear();
+    else
+      state->dirty = true;
   }
 
  private:

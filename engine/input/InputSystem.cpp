@@ -75,6 +75,10 @@ void InputSystem::Latch() {
 
   // Once one event of a key or finger is carried, the later ones of that key or finger follow it,
   // so their order holds.
+  if (queue.empty()) {
+    UpdateAxes(static_cast<float>(TicksToSeconds(world.GetTime().unscaledDelta)));
+    return;
+  }
   auto pending = std::move(queue);
   queue.clear();
   std::unordered_set<int64_t> carriedKeys;

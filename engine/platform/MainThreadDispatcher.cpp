@@ -30,6 +30,11 @@ void MainThreadDispatcher::Post(std::function<void()> job) {
 
 std::size_t MainThreadDispatcher::Drain() {
   if (draining) return 0;
+  {
+    // An empty deque still allocates: an idle frame makes none.
+    std::lock_guard lock(mutex);
+    if (queue.empty()) return 0;
+  }
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex);

@@ -18,12 +18,18 @@ Canvas2D& Canvas2D::Get() {
 
 void Canvas2D::BeginFrameIfNew() {
   // Draws of an earlier frame that nobody presented (headless runs) are dropped, so nothing piles up.
-  int64_t now = World::Current() ? World::Current()->GetTime().frameCount : -1;
-  if (now != frame) {
+  // A frame is its world's: a new world (tests make one after another) counts frames afresh.
+  World* current = World::Current();
+  int64_t now = current ? current->GetTime().frameCount : -1;
+  uint64_t world = current ? current->Serial() : 0;
+  if (now != frame || world != frameWorld) {
     Clear();
     frame = now;
+    frameWorld = world;
   }
 }
+
+bool Canvas2D::DrawnIn(const World& world) const { return frameWorld == world.Serial(); }
 
 void Canvas2D::Clear() {
   vertices.clear();

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class World;
+
 class Sprite;
 class Texture;
 
@@ -75,6 +77,8 @@ class Canvas2D {
   const std::vector<Vertex2D>& Vertices() const { return vertices; }
   const std::vector<Batch2D>& Batches() const { return batches; }
   int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
+  // Whether the draws held now were made in a frame of `world`.
+  bool DrawnIn(const World& world) const;
   // Drops everything drawn so far (the renderer calls it after drawing a frame).
   void Clear();
 
@@ -92,6 +96,7 @@ class Canvas2D {
   std::vector<Batch2D> batches;
   std::vector<Rect> clips;
   int64_t frame = -1;
+  uint64_t frameWorld = 0;  // World::Serial of the frame
 };
 
 }  // namespace engine

@@ -270,6 +270,8 @@ void RenderSystem::RenderCameras() {
 
 void RenderSystem::DrawOverlay() {
   Canvas2D& canvas = Canvas2D::Get();
+  // Another world's draws may point at textures that are gone.
+  if (canvas.QuadCount() && !canvas.DrawnIn(world)) canvas.Clear();
   stats.overlayQuads = canvas.QuadCount();
   if (!enabled || !BindTarget()) return;
   int before = device->DrawCalls();

@@ -14,11 +14,13 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
-}
+uint64_t gNextSerial = 1;
+}  // namespace
 
 World::World(WorldOptions options)
     : clock(options.clock ? std::move(options.clock) : std::make_unique<SteppedClock>()),
-      phaseHandlers(std::make_shared<PhaseLists>()) {
+      phaseHandlers(std::make_shared<PhaseLists>()),
+      serial(gNextSerial++) {
   previousCurrent = gCurrent;
   gCurrent = this;
   if (options.loadSettings && !options.assets.empty()) {
@@ -54,23 +56,43 @@ void World::MakeCurrent() { gCurrent = this; }
 
 Subscription World::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
   int id = nextHandlerId++;
-  (*phaseHandlers)[static_cast<size_t>(phase)].push_back({id, std::move(handler)});
+  phaseHandlers->lists[static_cast<size_t>(phase)].push_back(
+      {id, std::make_shared<std::function<void()>>(std::move(handler))});
   std::weak_ptr<PhaseLists> weak = phaseHandlers;
   return Subscription([weak, phase, id] {
-    if (auto lists = weak.lock())
-      std::erase_if((*lists)[static_cast<size_t>(phase)], [id](const PhaseHandler& h) { return h.id == id; });
+    auto lists = weak.lock();
+    if (!lists) return;
+    auto& list = lists->lists[static_cast<size_t>(phase)];
+    if (lists->running > 0) {
+      // Marked only: the running phase walks this list by index.
+      for (auto& h : list)
+        if (h.id == id) h.id = 0;
+      lists->dirty = true;
+    } else {
+      std::erase_if(list, [id](const PhaseHandler& h) { return h.id == id; });
+    }
   });
 }
 
 void World::RunPhase(FramePhase phase) {
-  // Copy: a handler may add or remove handlers.
-  auto list = (*phaseHandlers)[static_cast<size_t>(phase)];
-  for (auto& h : list) {
+  // No copy of the list (a frame allocates nothing here): handlers added now wait for the next run,
+  // removed ones are skipped and dropped afterwards; each handler is held while it runs.
+  auto keep = phaseHandlers;
+  auto& list = keep->lists[static_cast<size_t>(phase)];
+  ++keep->running;
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    if (list[i].id == 0) continue;
+    std::shared_ptr<std::function<void()>> handler = list[i].handler;
     try {
-      h.handler();
+      (*handler)();
     } catch (const std::exception& e) {
       Log::Error("Exception in frame phase {}: {}", static_cast<int>(phase), e.what());
     }
+  }
+  if (--keep->running == 0 && keep->dirty) {
+    for (auto& l : keep->lists) std::erase_if(l, [](const PhaseHandler& h) { return h.id == 0; });
+    keep->dirty = false;
   }
 }
 

@@ -49,6 +49,8 @@ struct WorldOptions {
 class World {
  public:
   explicit World(WorldOptions options = {});
+  // Unique for the process (a new world may reuse a gone one's address).
+  uint64_t Serial() const { return serial; }
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -152,12 +154,17 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes;  // [0] the persistent scene, [1] the active one
 
   struct PhaseHandler {
-    int id;
-    std::function<void()> handler;
+    int id;  // 0 once removed while its phase runs
+    std::shared_ptr<std::function<void()>> handler;
   };
-  using PhaseLists = std::array<std::vector<PhaseHandler>, static_cast<size_t>(FramePhase::Count)>;
+  struct PhaseLists {
+    std::array<std::vector<PhaseHandler>, static_cast<size_t>(FramePhase::Count)> lists;
+    int running = 0;  // phases running now (a handler may run a nested frame in tools)
+    bool dirty = false;
+  };
   std::shared_ptr<PhaseLists> phaseHandlers;
   int nextHandlerId = 1;
+  uint64_t serial = 0;
 
   std::vector<Behaviour*> updateList;  // enabled behaviours on active objects; null = removed
   bool updateListDirty = false;

@@ -10,8 +10,13 @@
 
 namespace OVFramework::Framework::Audio {
 
+engine::AudioSource* PoolableAudioSource::Source() {
+  if (!source) source = GetComponent<engine::AudioSource>();
+  return source.get();
+}
+
 void PoolableAudioSource::PlayOneShot(engine::AudioClip* clip, float volume) {
-  auto* source = GetComponent<engine::AudioSource>();
+  auto* source = Source();
   if (!source || !clip) return;
   source->PlayOneShot(clip, volume);
   float pitch = std::max(source->Pitch(), 0.01f);
@@ -20,7 +25,7 @@ void PoolableAudioSource::PlayOneShot(engine::AudioClip* clip, float volume) {
 }
 
 bool PoolableAudioSource::Sounding() {
-  auto* source = GetComponent<engine::AudioSource>();
+  auto* source = Source();
   return (source && source->IsPlaying()) || engine::AudioSettings::DspTime() < endsAt;
 }
 

@@ -3,10 +3,12 @@
 // stopped. One-shots do not count as the source playing, so the marker keeps their end itself.
 #include "engine/pool/IPoolable.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+#include "engine/audio/AudioSource.h"
 
 namespace engine {
 class AudioClip;
-class AudioSource;
 }  // namespace engine
 
 namespace OVFramework::Framework::Audio {
@@ -23,6 +25,10 @@ class PoolableAudioSource : public engine::Behaviour, public engine::IPoolable {
   void OnSpawned() override;
 
  private:
+  // Looked up once (every frame was a walk of the components with dynamic casts).
+  engine::AudioSource* Source();
+
+  engine::Ref<engine::AudioSource> source;
   double endsAt = 0;  // audio clock time the last one-shot ends
   double silentSince = -1;
 };
