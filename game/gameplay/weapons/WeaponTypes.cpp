@@ -9,6 +9,7 @@
 #include "game/gameplay/weapons/ExplosionProperties.h"
 #include "game/gameplay/weapons/FPAssassitAim.h"
 #include "game/gameplay/weapons/Grenade.h"
+#include "game/gameplay/weapons/HUDManager.h"
 #include "game/gameplay/weapons/LevelPowerups.h"
 #include "game/gameplay/weapons/PhysicsBullet.h"
 #include "game/gameplay/weapons/PickableItem.h"
@@ -48,6 +49,7 @@ void RegisterWeaponTypes() {
     RegisterType<DecalProperties>("DecalProperties");
     RegisterType<DecalRecycler>("DecalRecycler");
     RegisterType<UI::Crosshair>("Crosshair");
+    RegisterType<UI::HUDManager>("HUDManager");
     RegisterType<PoolDestroyer>("PoolDestroyer");
     RegisterType<PoolManager>("PoolManager");
     RegisterType<Destroyer>("Destroyer");
