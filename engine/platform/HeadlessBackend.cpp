@@ -27,6 +27,7 @@ void HeadlessBackend::Close() {
 
 void HeadlessBackend::PollEvents(World& world) {
   // Events injected by handlers of these events wait for the next poll.
+  if (pending.empty()) return;  // moving a deque allocates, even an empty one
   auto batch = std::move(pending);
   pending.clear();
   for (const WindowEvent& e : batch) Deliver(e, world);

@@ -188,10 +188,16 @@ void Canvas2D::DrawText(const Rect& rect, std::string_view utf8, float size, con
     float slack = rect.height - font->MeasureText(utf8, size).y;
     top += vertical == 1 ? slack * 0.5f : slack;
   }
-  const Texture* atlas = font->AtlasTexture(size);
-  font->Layout(utf8, size, {rect.x, top}, rect.width, horizontal, [&](const GlyphQuad& q) {
+  // One pointer captured, so the callback fits std::function's inline room (no allocation a text).
+  struct Target {
+    Canvas2D* canvas;
+    const Texture* atlas;
+    const Color* color;
+  } target{this, font->AtlasTexture(size), &color};
+  const Target* t = &target;
+  font->Layout(utf8, size, {rect.x, top}, rect.width, horizontal, [t](const GlyphQuad& q) {
     // The atlas is stored top row first, so its v already grows downwards like the canvas.
-    Quad(Rect::MinMaxRect(q.x0, q.y0, q.x1, q.y1), atlas, color, q.u0, q.v0, q.u1, q.v1);
+    t->canvas->Quad(Rect::MinMaxRect(q.x0, q.y0, q.x1, q.y1), t->atlas, *t->color, q.u0, q.v0, q.u1, q.v1);
   });
 }
 

@@ -76,9 +76,18 @@ bool Font::LoadFromFile(const std::filesystem::path& file, std::string& error) {
 }
 
 Font* Font::Default() {
-  if (World* world = World::Current())
+  if (World* world = World::Current()) {
+    // Asked for by every text every frame: remembered per world (a lookup builds strings and paths).
+    static uint64_t cachedWorld = 0;
+    static Font* cached = nullptr;
+    if (cachedWorld == world->Serial() && cached) return cached;
     if (world->Assets().Exists("Fonts/DejaVuSans"))
-      if (Font* f = world->Assets().Load<Font>("Fonts/DejaVuSans")) return f;
+      if (Font* f = world->Assets().Load<Font>("Fonts/DejaVuSans")) {
+        cachedWorld = world->Serial();
+        cached = f;
+        return f;
+      }
+  }
   static std::unique_ptr<Font> fallback = [] {
     std::vector<std::filesystem::path> candidates;
     if (const char* assets = std::getenv("VARDOSK_ASSETS"))
@@ -130,6 +139,12 @@ float Font::Kerning(char32_t left, char32_t right, float size) const {
 
 std::u32string Font::DecodeUtf8(std::string_view s) {
   std::u32string out;
+  DecodeUtf8Into(s, out);
+  return out;
+}
+
+void Font::DecodeUtf8Into(std::string_view s, std::u32string& out) {
+  out.clear();
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     auto c = static_cast<uint8_t>(s[i]);
@@ -158,7 +173,6 @@ std::u32string Font::DecodeUtf8(std::string_view s) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
 float Font::LineWidth(std::u32string_view line, float size) const {
@@ -223,7 +237,9 @@ Texture* Font::AtlasTexture(float size) const { return loaded ? AtlasFor(size).t
 void Font::Layout(std::string_view utf8, float size, Vector2 origin, float alignWidth, int horizontal,
                   const std::function<void(const GlyphQuad&)>& emit) const {
   if (!loaded || utf8.empty() || size <= 0) return;
-  std::u32string text = DecodeUtf8(utf8);
+  // Text is drawn every frame: decode into a buffer that keeps its room.
+  static thread_local std::u32string text;
+  DecodeUtf8Into(utf8, text);
   Atlas& atlas = AtlasFor(size);
   float k = size / static_cast<float>(atlas.bakeSize);
   float side = static_cast<float>(atlas.texture->Width());

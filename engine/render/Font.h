@@ -70,6 +70,7 @@ class Font : public Asset {
   Texture* AtlasTexture(float size) const;
 
   static std::u32string DecodeUtf8(std::string_view utf8);
+  static void DecodeUtf8Into(std::string_view utf8, std::u32string& out);
 
  private:
   struct Atlas;

@@ -14,8 +14,10 @@ template <class F>
 void ForGroups(const GameObject& object, F visit) {
   for (const GameObject* g = &object; g; g = g->ParentObject()) {
     bool stop = false;
-    for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-      if (!group->Enabled()) continue;
+    // In place: GetComponents builds a list, and selectables ask every frame.
+    for (const auto& c : g->Components()) {
+      auto* group = dynamic_cast<CanvasGroup*>(c.get());
+      if (!group || !group->Enabled()) continue;
       visit(*group);
       stop |= group->IgnoreParentGroups();
     }

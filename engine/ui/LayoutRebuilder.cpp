@@ -75,7 +75,17 @@ void SetLayouts(const std::vector<GameObject*>& objects, int axis) {
 }  // namespace
 
 void LayoutRebuilder::RebuildTree(RectTransform& root) {
-  std::vector<GameObject*> objects;
+  // Every root canvas is rebuilt every frame: the outermost rebuild reuses one list (a controller may
+  // start a nested one, which gets its own).
+  static thread_local std::vector<GameObject*> shared;
+  static thread_local int depth = 0;
+  std::vector<GameObject*> nested;
+  std::vector<GameObject*>& objects = depth == 0 ? shared : nested;
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } inside;
+  objects.clear();
   Collect(root.gameObject(), objects);
   bool any = false;
   for (GameObject* g : objects)

@@ -246,8 +246,26 @@ float Text::PreferredHeight() const {
   return LayoutText(fontSize, w).height;
 }
 
+const Text::Layout& Text::PaintLayout(const engine::Rect& rect) const {
+  const Font* f = GetFont();
+  // Compared field by field in place: building a key would copy the text each frame.
+  bool same = painted && paintedKey.text == text && paintedKey.font == f && paintedKey.width == rect.width &&
+              paintedKey.height == rect.height && paintedKey.lineSpacing == lineSpacing &&
+              paintedKey.fontSize == fontSize && paintedKey.minSize == minSize &&
+              paintedKey.maxSize == maxSize && paintedKey.richText == supportRichText &&
+              paintedKey.bestFit == bestFit && paintedKey.horizontal == horizontalOverflow &&
+              paintedKey.vertical == verticalOverflow;
+  if (!same) {
+    paintedLayout = Fit(rect);
+    paintedKey = {text,    f,       rect.width,      rect.height, lineSpacing,        fontSize,
+                  minSize, maxSize, supportRichText, bestFit,     horizontalOverflow, verticalOverflow};
+    painted = true;
+  }
+  return paintedLayout;
+}
+
 void Text::OnPaint(const PaintContext& context, const engine::Rect& rect) {
-  Layout layout = Fit(rect);
+  const Layout& layout = PaintLayout(rect);
   int a = static_cast<int>(alignment);
   int column = a % 3, row = a / 3;
   float top = rect.YMax();

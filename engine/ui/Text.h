@@ -97,6 +97,22 @@ class Text : public Graphic {
 
  private:
   Layout Fit(const engine::Rect& rect) const;
+  // The last painted layout, reused while nothing it depends on changed: laying text out allocates,
+  // and most texts stand still from frame to frame.
+  const Layout& PaintLayout(const engine::Rect& rect) const;
+  struct LayoutKey {
+    std::string text;
+    const Font* font = nullptr;
+    float width = -1, height = -1, lineSpacing = 0;
+    int fontSize = 0, minSize = 0, maxSize = 0;
+    bool richText = false, bestFit = false;
+    HorizontalWrap horizontal = HorizontalWrap::Wrap;
+    VerticalWrap vertical = VerticalWrap::Truncate;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  mutable LayoutKey paintedKey;
+  mutable Layout paintedLayout;
+  mutable bool painted = false;
 
   std::string text;
   Font* font = nullptr;

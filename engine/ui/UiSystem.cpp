@@ -72,8 +72,30 @@ std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
   return roots;
 }
 
+void UiSystem::SortRootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
+  for (Canvas* c : canvases)
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+  // Insertion sort: stable, few canvases, no temporary buffer.
+  auto before = [](Canvas* a, Canvas* b) {
+    if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+    return a->Sequence() < b->Sequence();
+  };
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && before(roots[j], roots[j - 1]); --j) std::swap(roots[j], roots[j - 1]);
+}
+
 void UiSystem::Layout() {
-  for (Canvas* c : SortedRootCanvases()) {
+  // Canvas::ForceUpdateCanvases may lay out again from inside a layout: that one gets its own list.
+  std::vector<Canvas*> nested;
+  std::vector<Canvas*>& roots = layoutDepth == 0 ? layoutRoots : nested;
+  ++layoutDepth;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{layoutDepth};
+  SortRootCanvases(roots);
+  for (Canvas* c : roots) {
     c->UpdateRootRect();
     if (RectTransform* rt = c->GetRectTransform()) LayoutRebuilder::RebuildTree(*rt);
   }
@@ -81,13 +103,21 @@ void UiSystem::Layout() {
 
 void UiSystem::Draw() {
   float h = static_cast<float>(Screen::Height());
-  for (Canvas* c : SortedRootCanvases()) DrawNode(c->gameObject(), 1, h);
+  std::vector<Canvas*> nested;
+  std::vector<Canvas*>& roots = drawing ? nested : drawRoots;
+  bool was = drawing;
+  drawing = true;
+  SortRootCanvases(roots);
+  for (Canvas* c : roots) DrawNode(c->gameObject(), 1, h);
+  drawing = was;
 }
 
 void UiSystem::DrawNode(GameObject& object, float alpha, float screenHeight) {
   if (!object.ActiveInHierarchy()) return;
-  for (CanvasGroup* g : object.GetComponents<CanvasGroup>())
-    if (g->Enabled()) alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+  // Walks the components in place: GetComponents would build a list per node per frame.
+  for (const auto& c : object.Components())
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled())
+      alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
   Mask* mask = object.GetComponent<Mask>();
   bool masks = (mask && mask->Enabled()) || [&] {
     auto* r = object.GetComponent<RectMask2D>();
@@ -98,8 +128,9 @@ void UiSystem::DrawNode(GameObject& object, float alpha, float screenHeight) {
     rt->Sync();
     PaintContext context{IUiPainter::Current(), object.transform().LocalToWorldMatrix(), screenHeight, alpha,
                          object.transform().LossyScale().y};
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-      if (!g->Enabled()) continue;
+    for (const auto& c : object.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->Enabled()) continue;
       if (mask && mask->Enabled() && !mask->ShowMaskGraphic()) continue;
       g->Paint(context);
     }

@@ -29,6 +29,8 @@ class UiSystem : public Behaviour {
   void Unregister(Canvas& canvas);
   // Enabled root canvases, lowest sorting order first (drawn first, hit last).
   std::vector<Canvas*> SortedRootCanvases() const;
+  // The same into `out`, which keeps its room between frames.
+  void SortRootCanvases(std::vector<Canvas*>& out) const;
 
   // The frame's layout point: fit root canvases, run layout controllers.
   void Layout();
@@ -44,6 +46,9 @@ class UiSystem : public Behaviour {
   void DrawNode(GameObject& object, float alpha, float screenHeight);
 
   std::vector<Canvas*> canvases;
+  std::vector<Canvas*> layoutRoots, drawRoots;  // kept between frames
+  int layoutDepth = 0;
+  bool drawing = false;
   SubscriptionSet phases;
 };
 
