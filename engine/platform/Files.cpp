@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace engine::Files {
 namespace fs = std::filesystem;
@@ -15,6 +18,27 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+thread_local std::string lastError;
+thread_local bool quiet = false;
+
+// Every failure is kept as this thread's last error, and logged unless a QuietErrors is in effect.
+template <class... Args>
+void Report(fmt::format_string<Args...> format, Args&&... args) {
+  lastError = fmt::format(format, std::forward<Args>(args)...);
+  if (!quiet) Log::Error("{}", lastError);
+}
+
+// The data folder holds the login id and the save: nobody else needs to read them.
+constexpr mode_t kFileMode = 0600;
+
+// A temp name of this process alone, so two writers of one file never share (or delete) a temp.
+fs::path TempFor(const fs::path& path) {
+  static std::atomic<unsigned> counter{0};
+  fs::path temp = path;
+  temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
+  return temp;
+}
 
 // Closes on scope exit unless released; close errors matter only on the write path, which checks them.
 class FileDescriptor {
@@ -42,13 +66,13 @@ template <class Container>
 std::optional<Container> ReadInto(const fs::path& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.Valid()) {
-    Log::Error("Could not read {}: {}", path.string(), ErrnoText(errno));
+    Report("Could not read {}: {}", path.string(), ErrnoText(errno));
     return std::nullopt;
   }
   struct stat info {};
   if (::fstat(file.Get(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
-      Log::Error("Could not read {}: it is a folder", path.string());
+      Report("Could not read {}: it is a folder", path.string());
       return std::nullopt;
     }
   }
@@ -61,7 +85,7 @@ std::optional<Container> ReadInto(const fs::path& path) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      Log::Error("Could not read {}: {}", path.string(), ErrnoText(errno));
+      Report("Could not read {}: {}", path.string(), ErrnoText(errno));
       return std::nullopt;
     }
     contents.insert(contents.end(), buffer, buffer + got);
@@ -84,15 +108,16 @@ int WriteFully(int fd, const char* data, std::size_t size) {
 }
 
 bool WriteAllImpl(const fs::path& path, const char* data, std::size_t size) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (DataFolder::IsWriteDisabled(path)) return false;  // playing without saving: said once at start
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
   if (!file.Valid()) {
-    Log::Error("Could not write {}: {}", path.string(), ErrnoText(errno));
+    Report("Could not write {}: {}", path.string(), ErrnoText(errno));
     return false;
   }
   int error = WriteFully(file.Get(), data, size);
   if (error == 0 && file.Close() != 0) error = errno;
   if (error != 0) {
-    Log::Error("Could not write {}: {}", path.string(), ErrnoText(error));
+    Report("Could not write {}: {}", path.string(), ErrnoText(error));
     return false;
   }
   return true;
@@ -108,12 +133,12 @@ int SyncFolderErrno(const fs::path& folder) {
 }
 
 bool WriteAtomicImpl(const fs::path& path, const char* data, std::size_t size) {
-  fs::path temp = path;
-  temp += ".tmp";
-  FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (DataFolder::IsWriteDisabled(path)) return false;  // playing without saving: said once at start
+  fs::path temp = TempFor(path);
+  FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
   if (!file.Valid()) {
     // Whatever sits at the temp path (if anything) is not ours, so it is left alone.
-    Log::Error("Could not write {}: cannot create {}: {}", path.string(), temp.string(), ErrnoText(errno));
+    Report("Could not write {}: cannot create {}: {}", path.string(), temp.string(), ErrnoText(errno));
     return false;
   }
   const char* step = "write";
@@ -131,16 +156,16 @@ bool WriteAtomicImpl(const fs::path& path, const char* data, std::size_t size) {
     if (::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   }
   if (error != 0) {
-    Log::Error("Could not write {}: {} of {} failed: {}; the previous file is unchanged", path.string(), step,
-               temp.string(), ErrnoText(error));
+    Report("Could not write {}: {} of {} failed: {}; the previous file is unchanged", path.string(), step,
+           temp.string(), ErrnoText(error));
     ::unlink(temp.c_str());
     return false;
   }
   fs::path folder = path.parent_path();
   error = SyncFolderErrno(folder.empty() ? fs::path(".") : folder);
   if (error != 0) {
-    Log::Error("Wrote {} but could not sync its folder: {}; the new contents may not survive a power cut",
-               path.string(), ErrnoText(error));
+    Report("Wrote {} but could not sync its folder: {}; the new contents may not survive a power cut",
+           path.string(), ErrnoText(error));
     return false;
   }
   return true;
@@ -172,6 +197,14 @@ std::chrono::system_clock::time_point ToTimePoint(std::int64_t seconds, std::int
 
 }  // namespace
 
+const std::string& LastError() { return lastError; }
+
+QuietErrors::QuietErrors() : previous(quiet) {
+  quiet = true;
+  lastError.clear();
+}
+QuietErrors::~QuietErrors() { quiet = previous; }
+
 std::optional<std::string> ReadAll(const fs::path& path) { return ReadInto<std::string>(path); }
 
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const fs::path& path) {
@@ -187,9 +220,10 @@ bool WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
 }
 
 bool WriteDurableImpl(const fs::path& path, const char* data, std::size_t size) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (DataFolder::IsWriteDisabled(path)) return false;  // playing without saving: said once at start
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
   if (!file.Valid()) {
-    Log::Error("Could not write {}: {}", path.string(), ErrnoText(errno));
+    Report("Could not write {}: {}", path.string(), ErrnoText(errno));
     return false;
   }
   const char* step = "write";
@@ -203,7 +237,7 @@ bool WriteDurableImpl(const fs::path& path, const char* data, std::size_t size) 
     if (file.Close() != 0) error = errno;
   }
   if (error != 0) {
-    Log::Error("Could not write {}: {} failed: {}", path.string(), step, ErrnoText(error));
+    Report("Could not write {}: {} failed: {}", path.string(), step, ErrnoText(error));
     return false;
   }
   return true;
@@ -220,7 +254,7 @@ bool WriteDurable(const fs::path& path, std::span<const std::uint8_t> bytes) {
 bool SyncFolder(const fs::path& folder) {
   int error = SyncFolderErrno(folder.empty() ? fs::path(".") : folder);
   if (error != 0) {
-    Log::Error("Could not sync folder {}: {}", folder.string(), ErrnoText(error));
+    Report("Could not sync folder {}: {}", folder.string(), ErrnoText(error));
     return false;
   }
   return true;
@@ -238,7 +272,7 @@ bool Delete(const fs::path& path) {
   std::error_code error;
   fs::remove(path, error);
   if (error) {
-    Log::Error("Could not delete {}: {}", path.string(), error.message());
+    Report("Could not delete {}: {}", path.string(), error.message());
     return false;
   }
   return true;
@@ -250,6 +284,7 @@ bool Exists(const fs::path& path) {
 }
 
 bool CreateFolders(const fs::path& path) {
+  if (DataFolder::IsWriteDisabled(path)) return false;
   std::error_code error;
   fs::create_directories(path, error);
   // create_directories reports success when the path already exists as a file.
@@ -257,7 +292,7 @@ bool CreateFolders(const fs::path& path) {
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    Log::Error("Could not create folder {}: {}", path.string(), error.message());
+    Report("Could not create folder {}: {}", path.string(), error.message());
     return false;
   }
   return true;
@@ -267,7 +302,7 @@ bool Rename(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
   if (error) {
-    Log::Error("Could not rename {} to {}: {}", from.string(), to.string(), error.message());
+    Report("Could not rename {} to {}: {}", from.string(), to.string(), error.message());
     return false;
   }
   return true;

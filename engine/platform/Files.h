@@ -12,6 +12,21 @@
 
 namespace engine::Files {
 
+// The last failure this thread reported, as it was (or would have been) logged.
+const std::string& LastError();
+// While one lives, this thread's failures are kept (LastError, cleared when it starts) but not logged: for
+// callers that report a failure themselves, once.
+class QuietErrors {
+ public:
+  QuietErrors();
+  ~QuietErrors();
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  bool previous;
+};
+
 // Whole file contents, byte for byte (no newline translation). nullopt, with an error logged, when the file
 // is missing or cannot be read.
 std::optional<std::string> ReadAll(const std::filesystem::path& path);

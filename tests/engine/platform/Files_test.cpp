@@ -85,11 +85,10 @@ TEST_F(FilesTest, WriteAtomicReplacesAndLeavesNoTemp) {
   EXPECT_EQ(Files::ReadAll(target), "new");
   EXPECT_FALSE(fs::exists(temp / "save.json.tmp"));
 
-  // A temp left by a crash is simply overwritten.
+  // A temp of that name (a crash of an earlier build) is not in the way.
   ASSERT_TRUE(Files::WriteAll(temp / "save.json.tmp", "stale"));
   ASSERT_TRUE(Files::WriteAtomic(target, "newer"));
   EXPECT_EQ(Files::ReadAll(target), "newer");
-  EXPECT_FALSE(fs::exists(temp / "save.json.tmp"));
 }
 
 TEST_F(FilesTest, WriteAtomicFailingRenameRemovesTempAndKeepsTarget) {
@@ -105,16 +104,29 @@ TEST_F(FilesTest, WriteAtomicFailingRenameRemovesTempAndKeepsTarget) {
   EXPECT_EQ(Files::ReadAll(target / "inside"), "keep");
 }
 
-TEST_F(FilesTest, WriteAtomicBlockedTempKeepsTargetAndForeignTemp) {
+TEST_F(FilesTest, WriteAtomicUsesATempOfItsOwnAndLeavesForeignOnesAlone) {
   const fs::path target = temp / "prefs";
   ASSERT_TRUE(Files::WriteAll(target, "old"));
-  fs::create_directory(temp / "prefs.tmp");  // not ours: must survive
-
-  LogCapture log;
-  EXPECT_FALSE(Files::WriteAtomic(target, "new"));
-  EXPECT_TRUE(log.Contains("cannot create", LogLevel::Error));
-  EXPECT_EQ(Files::ReadAll(target), "old");
+  fs::create_directory(temp / "prefs.tmp");  // another writer's (or a stale) temp: not ours
+  LogCapture log(LogLevel::Warning);
+  EXPECT_TRUE(Files::WriteAtomic(target, "new"));
+  EXPECT_TRUE(Files::WriteAtomic(target, "newer"));
+  EXPECT_EQ(Files::ReadAll(target), "newer");
+  EXPECT_TRUE(log.Lines().empty());
   EXPECT_TRUE(fs::is_directory(temp / "prefs.tmp"));
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(temp.Path())) ++entries;
+  EXPECT_EQ(entries, 2) << "no temp of ours is left behind";
+}
+
+TEST_F(FilesTest, NewFilesAreReadableByTheirOwnerOnly) {
+  ASSERT_TRUE(Files::WriteAll(temp / "a", "x"));
+  ASSERT_TRUE(Files::WriteAtomic(temp / "b", "x"));
+  ASSERT_TRUE(Files::WriteDurable(temp / "c", std::string_view("x")));
+  for (const char* name : {"a", "b", "c"}) {
+    auto perms = fs::status(temp / name).permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << name;
+  }
 }
 
 TEST_F(FilesTest, FolderAndFileManagement) {
