@@ -54,6 +54,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->dataDir.empty()) engine::DataFolder::SetOverride(options->dataDir);
+  // One copy per data folder; a folder named on the command line must work, the default one may not.
+  std::unique_ptr<engine::DataFolderLock> folderLock;
+  std::string why = engine::DataFolder::Check();
+  const std::filesystem::path dataFolder = engine::DataFolder::Path();
+  if (!why.empty()) {
+    if (!options->dataDir.empty()) {
+      std::fprintf(stderr, "vardosk: cannot use the data folder %s: %s\n", dataFolder.c_str(), why.c_str());
+      return 2;
+    }
+    engine::Log::Warning("The data folder {} cannot be used ({}); playing without saving",
+                         dataFolder.string(), why);
+    engine::DataFolder::SetWritesDisabled(true);
+  } else if (folderLock = engine::DataFolderLock::Acquire(dataFolder, &why); !folderLock) {
+    if (why == engine::DataFolderLock::kHeld)
+      std::fprintf(stderr, "vardosk: another Vardosk is using %s\n", dataFolder.c_str());
+    else
+      std::fprintf(stderr, "vardosk: cannot lock the data folder %s: %s\n", dataFolder.c_str(), why.c_str());
+    return 2;
+  }
   engine::MainThreadDispatcher::MarkMainThread();
   engine::Device::SetHeadless(options->headless);
 

@@ -1,5 +1,12 @@
 #include "engine/platform/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -18,7 +25,17 @@ struct State {
   fs::path override;
   fs::path created;   // last path known to exist, so repeated calls skip the filesystem
   fs::path reported;  // last path whose creation failure was logged, so a broken folder logs once
+  fs::path disabled;  // the folder whose writes are skipped, or empty
 };
+
+// Creates the folder itself owner-only: it holds the login id and the save.
+void CreateFolder(const fs::path& folder, std::error_code& error) {
+  if (fs::exists(folder, error) || error) return;
+  if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
+  if (error) return;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    error = std::error_code(errno, std::generic_category());
+}
 
 State& GetState() {
   static State state;
@@ -54,7 +71,7 @@ fs::path DataFolder::Path() {
   if (folder == state.created) return folder;
 
   std::error_code error;
-  fs::create_directories(folder, error);
+  CreateFolder(folder, error);
   if (!error && !fs::is_directory(folder, error) && !error)
     error = std::make_error_code(std::errc::not_a_directory);
   if (error) {
@@ -86,5 +103,73 @@ void DataFolder::SetOverride(const fs::path& path) {
   // The folder may have been removed since; check again on the next Path().
   state.created.clear();
 }
+
+std::string DataFolder::Check() {
+  State& state = GetState();
+  fs::path folder;
+  {
+    std::lock_guard lock(state.mutex);
+    folder = state.override.empty() ? DefaultPath() : state.override;
+    // The caller reports the problem; Path() need not log it again.
+    state.reported = folder;
+  }
+  std::error_code error;
+  CreateFolder(folder, error);
+  if (!fs::is_directory(folder, error))
+    return fs::exists(folder, error) ? "it is not a folder" : "it cannot be created";
+  {
+    std::lock_guard lock(state.mutex);
+    state.created = folder;
+  }
+  // Root passes every permission test, so try the real thing: make a file and remove it.
+  std::string probe = (folder / ".probe-XXXXXX").string();
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::error_code(errno, std::generic_category()).message();
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
+void DataFolder::SetWritesDisabled(bool disabled) {
+  fs::path folder = disabled ? Path() : fs::path();
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  state.disabled = folder;
+}
+
+bool DataFolder::WritesDisabled() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  return !state.disabled.empty();
+}
+
+bool DataFolder::IsWriteDisabled(const fs::path& path) {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  if (state.disabled.empty()) return false;
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error).lexically_normal();
+  auto [end, _] =
+      std::mismatch(state.disabled.begin(), state.disabled.end(), absolute.begin(), absolute.end());
+  return end == state.disabled.end();
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string* error) {
+  fs::path file = folder / ".lock";
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = std::error_code(errno, std::generic_category()).message();
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (error)
+      *error = errno == EWOULDBLOCK ? kHeld : std::error_code(errno, std::generic_category()).message();
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() { ::close(fd); }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ void WriteList(const std::filesystem::path& file, const std::vector<ScheduledNot
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (auto& n : list)
     out.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"data", n.data}, {"due", n.due}});
-  if (!Files::WriteAtomic(file, out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)))
+  if (!Files::WriteAtomic(file, out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) &&
+      !DataFolder::IsWriteDisabled(file))
     Log::Warning("Could not write {}", file.filename().string());
 }
 

@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
 
 bool JsonLines::Append(const nlohmann::ordered_json& line) const {
+  if (DataFolder::IsWriteDisabled(file)) return false;  // playing without saving: said once at start
   if (file.has_parent_path()) Files::CreateFolders(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::app);
   if (out) out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';

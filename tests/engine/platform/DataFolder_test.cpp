@@ -117,5 +117,56 @@ TEST_F(DataFolderTest, UncreatableFolderIsLoggedOnceAndStillReturned) {
   EXPECT_EQ(log.Count("Cannot create the data folder"), 2);
 }
 
+TEST_F(DataFolderTest, TheFolderIsCreatedForItsOwnerOnly) {
+  DataFolder::SetOverride(temp / "fresh");
+  ASSERT_EQ(DataFolder::Check(), "");
+  auto perms = fs::status(temp / "fresh").permissions();
+  EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+TEST_F(DataFolderTest, CheckSaysWhyAFolderCannotBeUsedWithoutLogging) {
+  ASSERT_TRUE(Files::WriteAll(temp / "blocker", "a file where a folder should be"));
+  struct Case {
+    fs::path folder;
+    const char* why;
+  };
+  const Case cases[] = {{temp / "blocker", "it is not a folder"},
+                        {temp / "blocker" / "data", "it cannot be created"}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    DataFolder::SetOverride(c.folder);
+    EXPECT_EQ(DataFolder::Check(), c.why) << c.folder;
+    (void)DataFolder::Path();
+    EXPECT_TRUE(log.Lines().empty()) << c.folder << ": the caller reports it";
+  }
+  DataFolder::SetOverride(temp / "ok");
+  EXPECT_EQ(DataFolder::Check(), "");
+}
+
+TEST_F(DataFolderTest, DisabledWritesAreSkippedQuietlyOnlyInsideTheFolder) {
+  DataFolder::SetOverride(temp / "data");
+  ASSERT_EQ(DataFolder::Check(), "");
+  DataFolder::SetWritesDisabled(true);
+  LogCapture log;
+  EXPECT_FALSE(Files::WriteAtomic(temp / "data" / "prefs.json", "x"));
+  EXPECT_FALSE(Files::WriteAll(temp / "data" / "sub" / "log.jsonl", "x"));
+  EXPECT_TRUE(Files::WriteAll(temp / "elsewhere", "x"));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_FALSE(fs::exists(temp / "data" / "prefs.json"));
+  DataFolder::SetWritesDisabled(false);
+  EXPECT_TRUE(Files::WriteAtomic(temp / "data" / "prefs.json", "x"));
+}
+
+TEST_F(DataFolderTest, OneHolderOfAFolderAtATime) {
+  std::string error;
+  auto first = DataFolderLock::Acquire(temp.Path(), &error);
+  ASSERT_NE(first, nullptr) << error;
+  // flock locks belong to the open file, so a second open in this process is refused like another copy.
+  EXPECT_EQ(DataFolderLock::Acquire(temp.Path(), &error), nullptr);
+  EXPECT_EQ(error, DataFolderLock::kHeld);
+  first.reset();
+  EXPECT_NE(DataFolderLock::Acquire(temp.Path(), &error), nullptr) << "released with its holder";
+}
+
 }  // namespace
 }  // namespace engine
