@@ -2,6 +2,7 @@
 // The generic part of the application object: the user id, the save orchestration and the local data
 // version. Model code calls SaveGame(), which only sets the dirty mark; the next physics step writes the
 // whole document and counts the write in the data version ("AppDataVersion" in the key/value store).
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/core/AutoLoadManager.h"
 #include "game/core/BuildSettings.h"
@@ -20,6 +22,7 @@
 #include "game/core/FileSystemFinder.h"
 #include "game/core/ISaveable.h"
 #include "game/core/SaveDocument.h"
+#include "game/core/SaveWriter.h"
 
 namespace OVFramework::Core {
 
@@ -57,12 +60,33 @@ class AppBase : public AutoLoadManager<T> {
       _userId = id;
   }
 
-  // Writes the document while the mark is set; a failed write is tried again on the next step.
+  // While the mark is set, builds the document and hands it to the writer thread. A failed write sets
+  // the mark again and is retried after a pause that grows while the disk keeps refusing (logged once a
+  // streak). Without a usable data folder nothing is written.
   void FixedUpdate() override {
-    if (_dirty && Save()) {
-      _dirty = false;
-      SetDataVersion(DataVersion() + 1);
-    }
+    CollectSaveOutcomes();
+    if (!_dirty || !_loaded || engine::DataFolder::WritesDisabled()) return;
+    if (engine::Time::UnscaledTime() < _retryAt) return;
+    std::shared_ptr<SaveDocument> document = CreateGameSaveDocument();
+    if (!document) return;
+    Writer().Submit([document, path = SaveFilePath()](std::string& error) {
+      return document->Save(path, DefaultSaveGameKey(), &error);
+    });
+    _dirty = false;
+    if (_waitForWrites) FlushSaves();
+  }
+
+  // Waits for the write in flight, then books its outcome (the pause hook, quit, tests).
+  static void FlushSaves() {
+    Writer().WaitIdle();
+    CollectSaveOutcomes();
+  }
+  // Tests step frames deterministically: each write is waited for in the step that asked for it.
+  static void SetWaitForWrites(bool wait) { _waitForWrites = wait; }
+
+  // A paused app may be killed without another frame: the last write must be on disk first.
+  void OnApplicationPause(bool paused) override {
+    if (paused) FlushSaves();
   }
 
   virtual bool IsTestMode() = 0;
@@ -128,6 +152,7 @@ class AppBase : public AutoLoadManager<T> {
 
   // Writes at once (the mark and the data version stay as they are), then ends the run.
   static void Quit() {
+    Writer().WaitIdle();  // a write still running would otherwise race this one for the files
     if (T* app = Singleton<T>::Instance()) app->Save();
     engine::Application::Quit();
   }
@@ -174,9 +199,13 @@ class AppBase : public AutoLoadManager<T> {
   // A new run in the same process (tests).
   static void ResetRunState() {
     AutoLoadManager<T>::ResetRunState();
+    Writer().WaitIdle();
+    (void)Writer().Poll();
     _dataVersion = -1;
     _loaded = false;
     _dirty = false;
+    _failedWrites = 0;
+    _retryAt = 0;
   }
 
   template <class V>
@@ -195,6 +224,33 @@ class AppBase : public AutoLoadManager<T> {
   static inline std::int64_t _dataVersion = -1;
   static inline bool _loaded = false;
   static inline bool _dirty = false;
+
+ private:
+  static SaveWriter& Writer() {
+    static SaveWriter writer;
+    return writer;
+  }
+  static void CollectSaveOutcomes() {
+    for (auto& outcome : Writer().Poll()) {
+      if (outcome.ok) {
+        SetDataVersion(DataVersion() + 1);
+        if (_failedWrites > 0) engine::Log::Info("The save file is written again");
+        _failedWrites = 0;
+        _retryAt = 0;
+        continue;
+      }
+      _dirty = true;
+      if (_failedWrites == 0) engine::Log::Error("Error writing savegame: {}", outcome.error);
+      // 0.5 s, 1 s, 2 s ... 30 s between attempts while the disk refuses.
+      _retryAt = engine::Time::UnscaledTime() +
+                 std::min(30.0f, 0.5f * static_cast<float>(1 << std::min(_failedWrites, 6)));
+      ++_failedWrites;
+    }
+  }
+
+  static inline int _failedWrites = 0;  // in the current streak
+  static inline float _retryAt = 0;     // unscaled seconds
+  static inline bool _waitForWrites = false;
 };
 
 }  // namespace OVFramework::Core

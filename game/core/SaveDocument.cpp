@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -104,8 +105,8 @@ std::unique_ptr<SaveDocument> SaveDocument::ReadOne(const fs::path& file, Key ke
   return FromFileBytes(*bytes, key);
 }
 
-bool SaveDocument::Save(const fs::path& savePath, Key key) const {
-  return SaveToBinary(WithSuffix(savePath, ".bin"), key);
+bool SaveDocument::Save(const fs::path& savePath, Key key, std::string* error) const {
+  return SaveToBinary(WithSuffix(savePath, ".bin"), key, error);
 }
 
 std::unique_ptr<SaveDocument> SaveDocument::Load(const fs::path& savePath) { return Load(savePath, Key()); }
@@ -114,7 +115,10 @@ std::unique_ptr<SaveDocument> SaveDocument::Load(const fs::path& savePath, Key k
   return LoadFromBinary(WithSuffix(savePath, ".bin"), key);
 }
 
-bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
+bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key, std::string* error) const {
+  // A caller that reports the failure itself gets the file layer's reason too, and no log lines.
+  std::optional<engine::Files::QuietErrors> quiet;
+  if (error) quiet.emplace();
   const fs::path temp = WithSuffix(filePath, ".tmp");
   const fs::path backup = WithSuffix(filePath, BackupExtension);
   const fs::path folder = filePath.has_parent_path() ? filePath.parent_path() : fs::path(".");
@@ -155,7 +159,13 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key) const {
       throw SaveFormatError("saved, but the folder could not be synced: a power cut may undo the save");
     return true;
   } catch (const std::exception& e) {
-    engine::Log::Error("Error writing savegame: {}", e.what());
+    std::string reason = e.what();
+    if (error) {
+      const std::string& detail = engine::Files::LastError();
+      *error = detail.empty() ? reason : detail;
+    } else {
+      engine::Log::Error("Error writing savegame: {}", reason);
+    }
     return false;
   }
 }

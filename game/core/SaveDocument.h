@@ -41,14 +41,15 @@ class SaveDocument {
   const SaveObject& Root() const { return *root; }
 
   // savePath + ".bin".
-  bool Save(const std::filesystem::path& savePath, Key key) const;
+  // With `error`, a failure is described there instead of logged (the caller reports it).
+  bool Save(const std::filesystem::path& savePath, Key key, std::string* error = nullptr) const;
   static std::unique_ptr<SaveDocument> Load(const std::filesystem::path& savePath);
   static std::unique_ptr<SaveDocument> Load(const std::filesystem::path& savePath, Key key);
 
   // Never throw. A failed write logs "Error writing savegame:" and returns false, leaving the previous
   // files as they were; so does a failed folder sync after the renames, though the new file is then in
   // place (and may not survive a power cut). Null means that neither the file nor its backup could be read.
-  bool SaveToBinary(const std::filesystem::path& filePath, Key key) const;
+  bool SaveToBinary(const std::filesystem::path& filePath, Key key, std::string* error = nullptr) const;
   static std::unique_ptr<SaveDocument> LoadFromBinary(const std::filesystem::path& filePath, Key key);
 
   // The file system's creation time of savePath + ".bin"; 1601-01-01 UTC when there is no such file.

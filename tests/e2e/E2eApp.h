@@ -57,6 +57,7 @@ class GameRun {
     engine::KeyValueStore::SetDefault(std::make_unique<engine::KeyValueStore>(install.Data() / "prefs.json"));
     OVFramework::Core::CustomPrefs::Clear();
     App::ResetRunState();
+    App::SetWaitForWrites(true);  // a step's write is on disk when the step returns
     if (backend) App::SetBackend(std::move(backend));
     app::RegisterAllTypes();
     engine::WorldOptions options;

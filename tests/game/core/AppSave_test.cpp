@@ -80,22 +80,28 @@ TEST(AppSave, PausedGameSavesNothing) {
   EXPECT_FALSE(App::IsDirty());
 }
 
-TEST(AppSave, FailedWriteIsRetriedOnTheNextSteps) {
+TEST(AppSave, AFailingWriteBacksOffLogsOnceAndKeepsTheMark) {
   Install install;
   AppRun run(install);
   run.CreateApp();
   // A folder where the temporary file must go makes every write fail.
   std::filesystem::create_directories(install.Data() / "savegame.bin.tmp" / "x");
-  engine::LogCapture log(engine::LogLevel::Error);
+  engine::LogCapture log(engine::LogLevel::Info);
   App::SaveGame();
-  run.Step(6);
+  run.Step(300);  // five seconds of physics steps
   EXPECT_TRUE(App::IsDirty());
   EXPECT_EQ(App::DataVersion(), 0);
-  EXPECT_TRUE(log.Contains("Error writing savegame:"));
+  EXPECT_EQ(log.Count("Error writing savegame:"), 1) << "one line a failure streak";
+  int errors = 0;
+  for (auto& line : log.Lines()) errors += line.level >= engine::LogLevel::Error;
+  EXPECT_EQ(errors, 1) << "the file layer's reason is in that one line, not in lines of its own";
+  EXPECT_TRUE(log.Contains("savegame.bin.tmp: Is a directory"));
   std::filesystem::remove_all(install.Data() / "savegame.bin.tmp");
-  run.Step(3);
-  EXPECT_FALSE(App::IsDirty());
+  // The next attempt comes within the longest pause.
+  ASSERT_TRUE(run.world->RunUntil([] { return !App::IsDirty(); }, 60 * 31));
   EXPECT_EQ(App::DataVersion(), 1);
+  EXPECT_TRUE(log.Contains("The save file is written again"));
+  EXPECT_EQ(log.Count("Error writing savegame:"), 1);
 }
 
 TEST(AppSave, QuitWritesAtOnceWithoutTouchingMarkOrVersion) {
@@ -141,6 +147,7 @@ TEST(AppSave, MarkSetBeforeTheLoadWaitsForIt) {
   Install install;
   AppRun run(install);
   BareApp::ResetRunState();
+  BareApp::SetWaitForWrites(true);
   auto* app = engine::GameObject::Create("Bare")->AddComponent<BareApp>();
   BareApp::SaveGame();
   run.Step(6);
@@ -158,6 +165,7 @@ TEST(AppSave, AFailingPartDoesNotStopTheOthers) {
   Install install;
   AppRun run(install);
   BareApp::ResetRunState();
+  BareApp::SetWaitForWrites(true);
   auto* app = engine::GameObject::Create("Bare")->AddComponent<BareApp>();
   app->LoadGame();
   BareApp::SaveGame();

@@ -134,6 +134,7 @@ class AppRun {
     engine::KeyValueStore::SetDefault(std::make_unique<engine::KeyValueStore>(device.Data() / "prefs.json"));
     CustomPrefs::Clear();
     App::ResetRunState();
+    App::SetWaitForWrites(true);  // a step's write is on disk when the step returns
     App::SetBackend(this->backend);
     engine::WorldOptions options;
     options.assets = VARDOSK_SOURCE_DIR "/assets";
