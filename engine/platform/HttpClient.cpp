@@ -205,6 +205,9 @@ struct HttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     if (request->method == "POST") {
+      // A POST changes state on the server. On a pooled connection that the server closes after applying
+      // it, libcurl would send it again on a new one; a connection of its own is never resent.
+      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.data());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->body.size()));

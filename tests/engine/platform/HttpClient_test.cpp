@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A deliberately small HTTP/1.1 server on 127.0.0.1 (port picked by the system), one thread per
-// connection, "Connection: close" on every reply. Independent of the client under test.
+// connection, "Connection: close" on every reply unless kept alive. Independent of the client under test.
 class TestServer {
  public:
   struct Received {
@@ -36,10 +36,12 @@ class TestServer {
     std::string body;
     HttpHeaders headers;
     std::chrono::milliseconds delay{0};
+    bool drop = false;  // close the connection without answering (after the handler applied the request)
   };
   using Handler = std::function<Reply(const Received&)>;
 
-  explicit TestServer(Handler handler) : handler(std::move(handler)) {
+  explicit TestServer(Handler handler, bool keepAlive = false)
+      : handler(std::move(handler)), keepAlive(keepAlive) {
     listener = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -81,6 +83,10 @@ class TestServer {
     std::lock_guard lock(mutex);
     return last;
   }
+  int RequestsTo(const std::string& path) const {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(std::count(paths.begin(), paths.end(), path));
+  }
 
  private:
   void Accept() {
@@ -109,9 +115,16 @@ class TestServer {
 
   void Serve(int socket) {
     std::string buffer;
+    while (ServeOne(socket, buffer) && keepAlive) {
+    }
+    ::close(socket);
+  }
+
+  // One request from the connection's buffer; false when the connection is to end.
+  bool ServeOne(int socket, std::string& buffer) {
     std::size_t end;
     while ((end = buffer.find("\r\n\r\n")) == std::string::npos)
-      if (!ReadMore(socket, buffer)) return (void)::close(socket);
+      if (!ReadMore(socket, buffer)) return false;
     Received received;
     std::string head = buffer.substr(0, end);
     std::size_t lineEnd = head.find("\r\n");
@@ -139,8 +152,9 @@ class TestServer {
         received.headers.count("content-length") ? std::stoul(received.headers["content-length"]) : 0;
     std::string body = buffer.substr(end + 4);
     while (body.size() < length)
-      if (!ReadMore(socket, body)) return (void)::close(socket);
+      if (!ReadMore(socket, body)) return false;
     received.body = body.substr(0, length);
+    buffer = body.substr(length);
 
     int now = ++concurrent;
     int seen = maxConcurrent.load();
@@ -150,8 +164,13 @@ class TestServer {
     {
       std::lock_guard lock(mutex);
       last = received;
+      paths.push_back(received.path);
     }
     Reply reply = handler(received);
+    if (reply.drop) {
+      --concurrent;
+      return false;
+    }
     {
       std::unique_lock lock(mutex);
       wake.wait_for(lock, reply.delay, [this] { return stopping; });
@@ -159,19 +178,20 @@ class TestServer {
     --concurrent;
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
                       " Status\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                      "\r\nConnection: close\r\n";
+                      (keepAlive ? "\r\nConnection: keep-alive\r\n" : "\r\nConnection: close\r\n");
     for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
     out += "\r\n" + reply.body;
     std::size_t sent = 0;
     while (sent < out.size()) {
       ssize_t n = ::send(socket, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
+      if (n <= 0) return false;
       sent += static_cast<std::size_t>(n);
     }
-    ::close(socket);
+    return true;
   }
 
   Handler handler;
+  bool keepAlive;
   int listener = -1;
   int port = 0;
   std::thread acceptor;
@@ -180,6 +200,7 @@ class TestServer {
   std::condition_variable wake;
   bool stopping = false;
   Received last;
+  std::vector<std::string> paths;
   std::atomic<int> requests{0};
   std::atomic<int> concurrent{0};
   std::atomic<int> maxConcurrent{0};
@@ -250,6 +271,28 @@ TEST_F(HttpClientTest, GetSendsNoBody) {
              [&](const HttpResponse& response) { result = response; });
   ASSERT_TRUE(PumpUntil(dispatcher, [&] { return result.has_value(); }));
   EXPECT_EQ(result->body, "GET /configs.json ");
+}
+
+// A server that applies a call and then drops a kept-alive connection without answering: libcurl would
+// send the POST again on a fresh connection (its resend on a dead reused one), applying it twice.
+TEST_F(HttpClientTest, APostIsNeverResentWhenTheServerDropsAReusedConnection) {
+  TestServer server(
+      [](const TestServer::Received& received) {
+        TestServer::Reply reply{200, "ok", {}, 0ms};
+        reply.drop = received.path == "/apply";
+        return reply;
+      },
+      /*keepAlive=*/true);
+  HttpClient client(Options());
+  std::optional<HttpResponse> warm, applied;
+  client.Get(server.Url("/warm"), {}, 2000ms, [&](const HttpResponse& r) { warm = r; });
+  ASSERT_TRUE(PumpUntil(dispatcher, [&] { return warm.has_value(); }));
+  ASSERT_TRUE(warm->Received()) << "a pooled connection is left for the next request";
+  client.Post(server.Url("/apply"), {}, R"({"Headshot":12})", 2000ms,
+              [&](const HttpResponse& r) { applied = r; });
+  ASSERT_TRUE(PumpUntil(dispatcher, [&] { return applied.has_value(); }));
+  EXPECT_FALSE(applied->Received());
+  EXPECT_EQ(server.RequestsTo("/apply"), 1);
 }
 
 TEST_F(HttpClientTest, CallbackWaitsForTheDispatcher) {
