@@ -19,6 +19,7 @@ namespace {
 
 // Bumped when the file layout changes; files with another number are treated as damaged and kept aside.
 constexpr int kFormat = 1;
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
 bool IsUtf8(std::string_view text) {
   try {
@@ -63,7 +64,12 @@ void KeyValueStore::Load() {
   if (!Files::Exists(file)) return;  // first run
 
   std::string problem;
-  if (std::optional<std::string> text = Files::ReadAll(file)) {
+  std::error_code sizeError;
+  const auto size = fs::file_size(file, sizeError);
+  if (!sizeError && size > kMaxFileBytes) {
+    // Settings are a few hundred bytes; a huge file is damage (or an attack), not something to read whole.
+    problem = "larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB";
+  } else if (std::optional<std::string> text = Files::ReadAll(file)) {
     try {
       json root = json::parse(*text);
       if (!root.is_object()) throw std::runtime_error("not a JSON object");
@@ -99,6 +105,7 @@ void KeyValueStore::Load() {
   }
 
   values.clear();
+  damaged = true;
   fs::path aside = file;
   aside += ".damaged";
   if (Files::Rename(file, aside)) {

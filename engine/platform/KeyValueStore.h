@@ -13,7 +13,7 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // Loads `file` if it exists. A file that cannot be read or parsed is logged, moved aside to
+  // Loads `file` if it exists. A file that cannot be read or parsed, or over 4 MiB, is logged, moved aside to
   // `<file>.damaged` (replacing an older damaged copy) and the store starts empty.
   explicit KeyValueStore(std::filesystem::path file);
   // Saves if anything changed since the last save.
@@ -44,6 +44,8 @@ class KeyValueStore {
   // logged, when the write failed; the changes stay pending and are retried by the next Save.
   bool Save();
   bool HasUnsavedChanges() const { return dirty; }
+  // The file was there but could not be used (kept aside as damaged): what it held is lost.
+  bool LoadedDamaged() const { return damaged; }
   const std::filesystem::path& File() const { return file; }
 
   // Process-wide store on DataFolder::Path()/"prefs.json", created on first use. It is saved when it is
@@ -62,6 +64,7 @@ class KeyValueStore {
   std::filesystem::path file;
   std::map<std::string, Value, std::less<>> values;
   bool dirty = false;
+  bool damaged = false;
 };
 
 }  // namespace engine

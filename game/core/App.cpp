@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -136,6 +137,11 @@ std::vector<std::pair<std::string, Core::ISaveable*>> App::Saveables() {
 
 void App::NewGame() {
   _firstSession = true;
+  // Until a login has checked the backend copy, later runs pull too: an offline first run must not make
+  // the next one commit this fresh profile over the progress kept online.
+  auto& store = engine::KeyValueStore::Default();
+  store.SetInt(PullPendingKey, 1);
+  store.Save();
   _userData.Initialize();
   if (auto* inventory = Inventory()) inventory->Initial();
 }

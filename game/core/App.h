@@ -81,6 +81,10 @@ class App : public Core::AppBase<App> {
   void NewGame() override;
   // Whether this run started a new game (drives the backend pull and the ads' first-session rule).
   bool NewGameRun() const { return _firstSession; }
+  // Set by a new game, cleared once a login has read the backend copy (kept in the key/value store).
+  static constexpr const char* PullPendingKey = "PlayFabPullPending";
+  // Set when damaged preferences lost the data versions, cleared by the next successful commit.
+  static constexpr const char* PushPendingKey = "PlayFabPushPending";
 
   // Static access; null without an application object (or without that component on it).
   static ProfileData* User();

@@ -2,6 +2,7 @@
 // backend's copy of the save and the online profile; any other run commits the save when the backend
 // copy is older than the local data version. Never logs the user id, the ticket or the data.
 #include "engine/base/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "game/core/App.h"
 #include "game/core/SaveFormatError.h"
 
@@ -16,21 +17,32 @@ void App::OnLogin(bool ok, const std::string& error) {
   IAppBackend* backend = Backend();
   if (!backend) return;
   if (PlayerProfile* profile = _userData.Profile()) profile->SetId(backend->PlayfabId());
-  if (_firstSession) {
+  auto& store = engine::KeyValueStore::Default();
+  if (_firstSession || store.GetInt(PullPendingKey, 0) == 1) {
     engine::Ref<App> self(this);
     backend->ClientGetUserData(PlayFabRootKey, [self](bool done, const std::string& message,
                                                       const std::optional<IAppBackend::Dictionary>& values) {
       App* app = self.get();
       if (!app) return;
-      if (done)
+      if (done) {
         app->MergeBackendCopy(values);
-      else
+        auto& prefs = engine::KeyValueStore::Default();
+        prefs.DeleteKey(PullPendingKey);
+        prefs.Save();
+      } else {
         engine::Log::Info("{}", message);
+      }
       app->FetchOnlineProfile();
     });
     return;
   }
-  if (backend->DataVerion() < DataVersion()) CommitBackendCopy();
+  // Damaged preferences lost both versions (they read 0 and 0): the local save counts as newer until a
+  // commit has gone through.
+  if (store.LoadedDamaged()) {
+    store.SetInt(PushPendingKey, 1);
+    store.Save();
+  }
+  if (backend->DataVerion() < DataVersion() || store.GetInt(PushPendingKey, 0) == 1) CommitBackendCopy();
 }
 
 void App::MergeBackendCopy(const std::optional<IAppBackend::Dictionary>& values) {
@@ -76,9 +88,12 @@ void App::CommitBackendCopy() {
   if (!backend || !document) return;
   backend->ClientUpdateUserData(PlayFabRootKey, document->Root().ToBase64String(),
                                 [](bool ok, const std::string& error, std::int64_t version) {
-                                  if (ok)
+                                  if (ok) {
                                     SetDataVersion(version);
-                                  else
+                                    auto& prefs = engine::KeyValueStore::Default();
+                                    prefs.DeleteKey(PushPendingKey);
+                                    prefs.Save();
+                                  } else
                                     engine::Log::Info("{}", error);
                                 });
 }

@@ -76,5 +76,56 @@ TEST(AppBackendSync, CommitThenPullOnAReinstall) {
   EXPECT_TRUE(std::filesystem::exists(reinstall.Data() / "savegame.bin"));
 }
 
+// A reinstall whose first run cannot log in plays a new game offline; the next run, online, must still
+// pull the progress kept online instead of committing the offline profile over it.
+TEST(AppBackendSync, AReinstallWhoseFirstRunIsOfflineStillPullsLater) {
+  fakebackend::FakeBackend server;
+  ASSERT_TRUE(server.Start());
+  std::string playerId;
+  {
+    Installation install;
+    for (int run = 0; run < 2; ++run) {  // a new game, then a run that commits its 2,024 coins
+      Client client(server);
+      GameRun game(install, client.backend);
+      ASSERT_GT(game.Start(), 0);
+      if (run == 0) {
+        ASSERT_TRUE(game.FramesUntil([&] { return !App::User()->Profile()->Id().empty(); }));
+        playerId = App::User()->Profile()->Id();
+        App::User()->SetSoftCurrency(2024);
+        game.world->RunFrames(3);
+      } else {
+        ASSERT_TRUE(game.FramesUntil([&] { return !server.UserData(playerId).empty(); }));
+      }
+    }
+  }
+  Installation reinstall;
+  {
+    PlayFabSettings settings;
+    settings.TitleId = server.TitleId();
+    settings.BaseUrl = "http://127.0.0.1:1";  // nothing listens there: the login fails
+    PlayFabManager manager(settings);
+    bool answered = false;
+    auto subscription = manager.OnAuthenticated.Subscribe([&](bool) { answered = true; });
+    GameRun offline(reinstall, std::make_shared<PlayFabAppBackend>(manager));
+    ASSERT_GT(offline.Start(), 0);
+    ASSERT_TRUE(offline.FramesUntil([&] { return answered; }));
+    ASSERT_FALSE(manager.Authenticated());
+    App::User()->SetSoftCurrency(600);
+    offline.world->RunFrames(3);
+    ASSERT_TRUE(std::filesystem::exists(reinstall.Data() / "savegame.bin"));
+  }
+  const int commitsBefore = server.Requests(fakebackend::FakeBackend::Call::UpdateUserData);
+  Client client(server);
+  GameRun online(reinstall, client.backend);
+  ASSERT_GT(online.Start(), 0);
+  ASSERT_TRUE(online.FramesUntil([&] { return App::User()->SoftCurrency() == 2024; }))
+      << "the backend copy comes back";
+  EXPECT_EQ(server.Requests(fakebackend::FakeBackend::Call::UpdateUserData), commitsBefore)
+      << "the offline profile was not committed over it";
+  online.world->RunFrames(3);
+  // Checked once: the run after this one is an ordinary run again.
+  EXPECT_FALSE(engine::KeyValueStore::Default().HasKey(App::PullPendingKey));
+}
+
 }  // namespace
 }  // namespace e2e

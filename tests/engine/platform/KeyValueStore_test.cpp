@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -163,6 +164,22 @@ TEST_F(KeyValueStoreTest, FailedSaveKeepsChangesPending) {
   EXPECT_TRUE(store.HasUnsavedChanges());
   EXPECT_EQ(store.GetInt("x"), 1);
   EXPECT_TRUE(log.Contains("blocker", LogLevel::Error));
+}
+
+TEST_F(KeyValueStoreTest, AnOversizedFileIsDamageAndIsNotReadWhole) {
+  {
+    std::ofstream out(file);
+    out << R"({"format": 1, "values": {"k": {"type": "string", "value": ")";
+    out << std::string(5u << 20, 'x') << R"("}}})";
+  }
+  LogCapture log;
+  KeyValueStore store(file);
+  EXPECT_TRUE(store.LoadedDamaged());
+  EXPECT_FALSE(store.HasKey("k"));
+  EXPECT_TRUE(log.Contains("larger than 4 MiB", LogLevel::Error));
+  EXPECT_TRUE(fs::exists(temp / "prefs.json.damaged"));
+  KeyValueStore fine(temp / "other.json");
+  EXPECT_FALSE(fine.LoadedDamaged()) << "a missing file is a first run, not damage";
 }
 
 TEST_F(KeyValueStoreTest, RefusesValuesJsonCannotHold) {

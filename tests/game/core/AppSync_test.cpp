@@ -1,6 +1,8 @@
 // The once-per-run backend sync after the start-up login, against a scripted fake of the backend calls.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/SaveObject.h"
 #include "game/model/PlayerProfile.h"
@@ -33,6 +35,8 @@ void EarlierRun(Install& install, std::int64_t version) {
   App::User()->SetSoftCurrency(999);
   run.Step(3);
   App::SetDataVersion(version);
+  // As if that first run had reached the backend and found no copy: later runs are ordinary ones.
+  engine::KeyValueStore::Default().DeleteKey(App::PullPendingKey);
 }
 
 TEST(AppSync, FailedLoginOnlyLogs) {
@@ -102,6 +106,34 @@ TEST(AppSync, UnusablePullsLeaveTheNewGame) {
       EXPECT_TRUE(log.Contains(c.expectedLog));
     }
   }
+}
+
+// Damaged preferences lose both data versions (0 and 0 afterwards), which would skip the commit for good.
+TEST(AppSync, AfterDamagedPreferencesTheSaveIsCommittedUntilACommitSucceeds) {
+  Install install;
+  EarlierRun(install, 5);
+  { std::ofstream(install.Data() / "prefs.json") << "{ damaged"; }
+  for (bool updateOk : {false, true}) {
+    SCOPED_TRACE(updateOk ? "commit succeeds" : "commit fails");
+    auto backend = std::make_shared<FakeAppBackend>();
+    backend->dataVersion = 0;
+    backend->updateOk = updateOk;
+    AppRun run(install, backend);
+    run.CreateApp();
+    EXPECT_EQ(std::count(backend->calls.begin(), backend->calls.end(), "UpdateUserData"), 1);
+    if (!updateOk) {
+      EXPECT_TRUE(engine::KeyValueStore::Default().HasKey(App::PushPendingKey)) << "tried again next run";
+      continue;
+    }
+    EXPECT_FALSE(engine::KeyValueStore::Default().HasKey(App::PushPendingKey));
+    EXPECT_EQ(App::DataVersion(), backend->nextVersion);
+  }
+  // The run after a successful commit is an ordinary one.
+  auto backend = std::make_shared<FakeAppBackend>();
+  backend->dataVersion = 9;
+  AppRun run(install, backend);
+  run.CreateApp();
+  EXPECT_EQ(std::count(backend->calls.begin(), backend->calls.end(), "UpdateUserData"), 0);
 }
 
 TEST(AppSync, FailedProfileFetchIsLogged) {
