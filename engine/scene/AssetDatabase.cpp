@@ -38,7 +38,7 @@ std::optional<json> ReadJson(const fs::path& file, std::string& error) {
   if (!text) return std::nullopt;
   try {
     return json::parse(*text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse errors, and numbers out of range (1e400)
     error = file.string() + ": invalid JSON: " + e.what();
     return std::nullopt;
   }

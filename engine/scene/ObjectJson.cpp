@@ -15,6 +15,8 @@ struct ObjectJson::Builder {
   World& world;
   LoadContext& ctx;
   std::vector<std::pair<Component*, std::string>> built;  // for validation, with the object path
+  // Far beyond any authored tree; a file nested deeper is refused before the recursion can exhaust the stack.
+  static constexpr int kMaxDepth = 256;
 
   static constexpr std::string_view kObjectKeys[] = {"name",       "tag",      "layer",    "active",
                                                      "static",     "position", "rotation", "scale",
@@ -131,15 +133,38 @@ struct ObjectJson::Builder {
     }
   }
 
-  std::unique_ptr<GameObject> Build(const json& j, const std::string& parentPath) {
+  // A top-level object of the file: paths start afresh.
+  std::unique_ptr<GameObject> BuildRoot(const json& j) {
+    std::string outer = std::move(ctx.object);
+    ctx.object.clear();
+    auto g = Build(j, 0);
+    ctx.object = std::move(outer);
+    return g;
+  }
+
+  // ctx.object holds the parent's path on entry and again on return: each level appends its name and
+  // cuts it off, so a deep tree costs no copy of the path per level.
+  std::unique_ptr<GameObject> Build(const json& j, int depth) {
     if (!j.is_object()) {
       ctx.Error("", "an object must be a JSON object");
       return nullptr;
     }
-    std::string previous = ctx.object;
-    std::string label =
-        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-    ctx.object = parentPath.empty() ? label : parentPath + "/" + label;
+    if (depth >= kMaxDepth) {
+      ctx.Error("children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      return nullptr;
+    }
+    const std::size_t parentLength = ctx.object.size();
+    struct Restore {
+      std::string& path;
+      std::size_t length;
+      ~Restore() { path.resize(length); }
+    } restore{ctx.object, parentLength};
+    if (parentLength > 0) ctx.object += '/';
+    if (j.contains("name") && j["name"].is_string())
+      ctx.object += j["name"].get_ref<const std::string&>();
+    else
+      ctx.object += "GameObject";
+    const std::string label = ctx.object.substr(parentLength > 0 ? parentLength + 1 : 0);
     for (auto& [key, value] : j.items()) {
       bool known = false;
       for (auto k : kObjectKeys) known |= k == key;
@@ -153,7 +178,6 @@ struct ObjectJson::Builder {
                              : nullptr;
       if (!root) {
         ctx.Error("prefab", error.empty() ? "expected a prefab name" : error);
-        ctx.object = previous;
         return nullptr;
       }
       g = world.CloneTree(*root);
@@ -171,10 +195,9 @@ struct ObjectJson::Builder {
         ctx.Error("children", "expected an array");
       } else {
         for (auto& cj : *it)
-          if (auto child = Build(cj, ctx.object)) g->transform().AdoptChild(std::move(child), -1);
+          if (auto child = Build(cj, depth + 1)) g->transform().AdoptChild(std::move(child), -1);
       }
     }
-    ctx.object = previous;
     return g;
   }
 
@@ -218,7 +241,7 @@ bool ObjectJson::BuildScene(const json& objects, Scene& scene, World& world, Loa
   }
   Builder builder{world, ctx, {}};
   for (auto& j : objects)
-    if (auto g = builder.Build(j, "")) {
+    if (auto g = builder.BuildRoot(j)) {
       World::SetSceneTree(*g, &scene);
       scene.roots.push_back(std::move(g));
     }
@@ -230,7 +253,7 @@ bool ObjectJson::BuildScene(const json& objects, Scene& scene, World& world, Loa
 std::unique_ptr<GameObject> ObjectJson::BuildPrefab(const json& root, World& world, LoadContext& ctx) {
   size_t before = ctx.errors.size();
   Builder builder{world, ctx, {}};
-  auto g = builder.Build(root, "");
+  auto g = builder.BuildRoot(root);
   if (!g) return nullptr;
   GameObject* r = g.get();
   builder.Resolve([r](const std::string& path) -> GameObject* {

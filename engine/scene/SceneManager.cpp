@@ -100,7 +100,7 @@ bool SceneManager::Advance(Load& load) {
     text << in.rdbuf();
     try {
       load.document = json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers out of range (1e400)
       return Fail(load, file.string() + ": invalid JSON: " + e.what()), false;
     }
     if (!load.document.is_object() || !load.document.contains("objects"))

@@ -237,6 +237,41 @@ TEST_F(LoadingTest, AFailedAsyncLoadIsDoneWithAnErrorAndLaterLoadsRunInTurn) {
 
 namespace {
 
+// Hostile files fail their load with a named error and the old scene stays: numbers no double holds,
+// and nesting deep enough to exhaust the stack of a recursive builder.
+TEST_F(LoadingTest, HostileScenesAndPrefabsFailWithANamedError) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"name": "n", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  struct Case {
+    const char* name;
+    std::string scene;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"huge number", R"({"objects": [1e400]})", "invalid JSON"},
+      {"huge number in a field", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       "invalid JSON"},
+      {"deep nesting", R"({"objects": [)" + deep + "]}", "nested deeper than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("Scenes/Hostile.scene", c.scene);
+    Write("Resources/Hostile.prefab",
+          c.scene.substr(c.scene.find('[') + 1, c.scene.rfind(']') - c.scene.find('[') - 1));
+    auto world = MakeWorld();
+    ASSERT_TRUE(SceneManager::Instance().LoadSceneNow("Second"));
+    LogCapture log;
+    AsyncOperation load = SceneManager::Instance().LoadSceneAsync("Hostile");
+    EXPECT_TRUE(world->RunUntil([&] { return load.IsDone(); }, 20));
+    EXPECT_TRUE(load.Failed());
+    EXPECT_NE(load.Error().find(c.error), std::string::npos) << load.Error();
+    EXPECT_EQ(world->ActiveScene().Name(), "Second");
+    EXPECT_EQ(Resources::Load<GameObject>("Hostile"), nullptr);
+  }
+}
+
 TEST_F(LoadingTest, AnOverlayFolderAddsAssetsAfterTheMainOnes) {
   fs::path overlay = root.string() + "-overlay";
   fs::create_directories(overlay / "Resources");
