@@ -68,9 +68,10 @@ void Notify(GameObject& copy, bool spawned) {
   bool messages = false;
   Collect(copy, targets, messages);
   Ref<GameObject> alive(&copy);
-  for (auto& [ref, p] : targets) {
-    Component* c = ref.get();
+  for (auto& target : targets) {
+    Component* c = target.component.get();
     if (!c) continue;
+    IPoolable* p = target.poolable;  // a plain variable: clang 14 cannot capture a structured binding
     auto call = [p, spawned] { spawned ? p->OnSpawned() : p->OnDespawned(); };
     if (world)
       world->Guard(*c, spawned ? "OnSpawned" : "OnDespawned", call);
