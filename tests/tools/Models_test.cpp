@@ -31,7 +31,7 @@ tinygltf::Model Load(const std::string& bytes, const std::string& name) {
   std::string error, warning;
   const bool ok = loader.LoadBinaryFromMemory(&model, &error, &warning,
                                               reinterpret_cast<const unsigned char*>(bytes.data()),
-                                              static_cast<unsigned>(bytes.size()), kModels.string());
+                                              static_cast<unsigned>(bytes.size()));
   EXPECT_TRUE(ok) << name << ": " << error;
   EXPECT_TRUE(warning.empty()) << name << ": " << warning;
   return model;
@@ -95,12 +95,6 @@ TEST(Models, EveryFileIsWellFormed) {
     ASSERT_FALSE(m.scenes[0].nodes.empty());
     for (int r : m.scenes[0].nodes) EXPECT_NE(m.nodes[static_cast<size_t>(r)].name, recipe.name);
     ASSERT_FALSE(m.meshes.empty());
-    // Textures are the shipped tileable PNGs, referenced beside the models, never embedded.
-    for (const auto& image : m.images) {
-      EXPECT_EQ(image.uri.rfind("../Textures/", 0), 0u) << image.uri;
-      EXPECT_TRUE(fs::is_regular_file(kModels / image.uri)) << image.uri;
-      EXPECT_EQ(image.bufferView, -1);
-    }
     for (const auto& mesh : m.meshes) {
       for (const auto& p : mesh.primitives) {
         ASSERT_GE(p.material, 0);

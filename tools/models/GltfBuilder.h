@@ -21,7 +21,6 @@ struct MaterialSpec {
   float metallic = 0.0f;
   float roughness = 0.8f;
   glm::vec3 emission{0.0f};
-  std::string texture;  // a shipped tileable texture by name ("Wood"), tinted by `color`
 };
 
 // One animated node's keys; times in seconds, rotations as quaternions.
@@ -66,11 +65,8 @@ class GltfBuilder {
   template <typename T>
   int Data(const std::vector<T>& values, int componentType, int type, int target, bool bounds = false);
 
-  int TextureIndex(const std::string& name);
-
   tinygltf::Model model_;
   std::vector<int> parents_;
-  std::map<std::string, int> textures_;
 };
 
 }  // namespace vardosk::models
