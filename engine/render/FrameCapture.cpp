@@ -63,7 +63,11 @@ bool CaptureFrame(World& world, CapturedFrame& out, std::string* error) {
     if (error) *error = offscreen.Error();
     return false;
   }
-  return draw(offscreen);
+  bool ok = draw(offscreen);
+  // A test may open a window next.
+  std::string ignored;
+  if (OffscreenContext* context = OffscreenContext::Shared(ignored)) context->Release();
+  return ok;
 }
 
 }  // namespace engine

@@ -160,6 +160,10 @@ GlDevice::GlDevice() : generation(gNextGeneration++) { gLiveGeneration = generat
 
 void GlDevice::MakeLive() { gLiveGeneration = generation; }
 
+void GlDevice::Retire() {
+  if (gLiveGeneration == generation) gLiveGeneration = 0;
+}
+
 GlDevice::~GlDevice() {
   meshProgram.reset();
   quadProgram.reset();

@@ -82,6 +82,8 @@ class GlDevice {
   bool SetRenderTarget(RenderTexture* target);
   // Marks this device's GPU copies as the ones to delete (another device may have drawn since).
   void MakeLive();
+  // No GPU copy of this device is deleted until MakeLive (its context is not current).
+  void Retire();
 
   int DrawCalls() const { return drawCalls; }
   void ResetCounters() { drawCalls = 0; }

@@ -79,6 +79,12 @@ bool OffscreenContext::Create(std::string& error) {
   return true;
 }
 
+void OffscreenContext::Release() {
+  if (eglGetCurrentContext() != static_cast<EGLContext>(context)) return;
+  device->Retire();
+  eglMakeCurrent(static_cast<EGLDisplay>(display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 bool OffscreenContext::Bind(int w, int h) {
   if (w <= 0 || h <= 0) return false;
   if (eglGetCurrentContext() != static_cast<EGLContext>(context) &&

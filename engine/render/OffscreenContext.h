@@ -16,6 +16,9 @@ class OffscreenContext {
 
   // Makes the context current and its framebuffer `width` × `height` pixels (kept when unchanged).
   bool Bind(int width, int height);
+  // Leaves the context (Bind makes it current again): a window's GLX context cannot be made current
+  // on a thread that still holds it. GPU copies dropped meanwhile are not deleted (they leak in it).
+  void Release();
   GlDevice& Device() { return *device; }
   unsigned Framebuffer() const { return fbo; }
   int Width() const { return width; }

@@ -78,6 +78,7 @@ RenderSystem::RenderSystem(World& w) : world(w), previous(gCurrent) {
 RenderSystem::~RenderSystem() {
   renderPhase.Reset();
   ownedDevice.reset();
+  if (offscreen) offscreen->Release();
   if (gCurrent == this) gCurrent = previous;
 }
 
