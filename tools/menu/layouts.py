@@ -407,7 +407,7 @@ def thanks_popup():
         "_weaponGroup": base + "Weapon", "_txtWeanpon": base + "Weapon/Name", "_imgWeapon": base + "Weapon/Picture",
         "_teamGroup": base + "Team", "_txtTeam": base + "Team/Name", "_imgTeam": base + "Team/Picture",
         "_othersGroup": base + "Others", "_othersParent": base + "Others/Rows",
-        "_othersItemPrefab": base + "Others/Rows/RowTemplate"}, (560, 440), [
+        "_othersItemPrefab": base + "Others/Rows/RowTemplate", "_equipButton": base + "Equip"}, (560, 440), [
         label("Title", "menu.thanks.title", rect((0.5, 1), (0.5, 1), (0, -44), (500, 56)), 38, color=ACCENT),
         node("Weapon", fill(), [], [
             node("Picture", rect((0.5, 0.5), None, (0, 20), (220, 220)), [image("#FFFFFF", preserve=True)]),
@@ -691,6 +691,55 @@ def exit_popup():
     ])
 
 
+def pack_cell(name, pack, picture, key):
+    base = "Scroll/Content/" + name
+    return node(name, rect((0, 0.5), (0, 0.5), (0, 0), (260, 380)), [
+        image(PANEL, SPRITE_PANEL), {"type": "LayoutElement", "preferredWidth": 260, "preferredHeight": 380},
+        {"type": "UIStoreItemPack", "_data": pack, "_offLabelObject": base + "/Off", "_offLabel": base + "/Off/Ref",
+         "_offSalePercent": base + "/Off/Percent"},
+        buy_panel(base)], [
+        label("Title", key, rect((0.5, 1), (0.5, 1), (0, -36), (240, 44)), 26),
+        node("Picture", rect((0.5, 1), (0.5, 1), (0, -150), (150, 150)), [image("#FFFFFF", picture)]),
+        node("Off", rect((0.5, 0), (0.5, 0), (0, 130), (240, 30)), [], [
+            value("Ref", rect((0, 0.5), (0.5, 0.5), (0, 0), (0, 30)), 20, color=DIM),
+            value("Percent", rect((0.5, 0.5), (1, 0.5), (0, 0), (0, 30)), 20, color=GREEN)], active=False),
+        button("Soft", rect((0.5, 0), (0.5, 0), (0, 56), (220, 76)), [handler(base, "BuySoftCurrency")], color=GREEN,
+               children=[
+                   node("Coin", rect((0, 0.5), (0, 0.5), (36, 0), (40, 40)), [image("#FFFFFF", icon("Coin"))]),
+                   value("Price", rect((0, 0), (1, 1), (20, 0), (-60, 0)), 30, color="#FFFFFF")])])
+
+
+def pack_store_window():
+    free = "Scroll/Content/FreeCoins"
+    return window("PackStoreWindow", "UIPackStoreWindow", {"_scroll": "Scroll"}, [
+        title_bar("menu.store.title", "."),
+        node("Scroll", rect((0, 0.5), (1, 0.5), (0, -40), (-80, 420)), [
+            image("#00000001", raycast=True), {"type": "RectMask2D"},
+            {"type": "ScrollRect", "content": "Scroll/Content", "horizontal": True, "vertical": False,
+             "movementType": "Clamped"}], [
+            node("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+                {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleLeft",
+                 "childControlWidth": True, "childControlHeight": False, "childForceExpandWidth": False,
+                 "childForceExpandHeight": False, "padding": {"left": 30, "right": 30, "top": 0, "bottom": 0}},
+                {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}], [
+                pack_cell("Medkits", "@Resources/Store/MedkitPack", "@Resources/Pictures/PowerupMedkit",
+                          "pack.medkit.title"),
+                pack_cell("Grenades", "@Resources/Store/GrenadePack", "@Resources/Pictures/PowerupGrenade",
+                          "pack.grenade.title"),
+                pack_cell("Bombs", "@Resources/Store/BombPack", "@Resources/Pictures/PowerupBomb", "pack.bomb.title"),
+                node("FreeCoins", rect((0, 0.5), (0, 0.5), (0, 0), (260, 380)), [
+                    image(PANEL, SPRITE_PANEL), {"type": "LayoutElement", "preferredWidth": 260, "preferredHeight": 380},
+                    {"type": "UIFreeCoin", "_avilableObject": free + "/Watch", "_unaviliableObject": free + "/Wait",
+                     "_button": free + "/Watch", "_itemData": "@Resources/Store/FreeCoins"}], [
+                    label("Title", "pack.freecoins.title", rect((0.5, 1), (0.5, 1), (0, -36), (240, 44)), 26),
+                    node("Picture", rect((0.5, 1), (0.5, 1), (0, -150), (150, 150)),
+                         [image("#FFFFFF", "@Resources/Pictures/Coins")]),
+                    button("Watch", rect((0.5, 0), (0.5, 0), (0, 56), (220, 76)), [handler(free, "OnButtonClick")],
+                           color=BLUE, key="menu.store.watch", icon_name="Video", size=24),
+                    label("Wait", "menu.store.novideo", rect((0.5, 0), (0.5, 0), (0, 56), (220, 76)), 20, color=DIM)]),
+            ])])])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -756,13 +805,14 @@ def main():
     write("VideoBonusPopup", video_bonus_popup())
     write("TeamWindow", team_window())
     write("OptionWindow", option_window())
+    write("PackStoreWindow", pack_store_window())
     write("ExitGamePopup", exit_popup())
     # The bar comes last so it draws over every screen.
-    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "OptionWindow", "TopBar"]
+    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "OptionWindow", "PackStoreWindow", "TopBar"]
     popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup", "ExitGamePopup"]
     screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
                ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"]),
-               ("Option", ["OptionWindow", "TopBar"])]
+               ("Option", ["OptionWindow", "TopBar"]), ("PackStore", ["PackStoreWindow", "TopBar"])]
     s = scene(windows, popups, screens)
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
                   "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency", "TeamWindow": "UITeamWindow"}

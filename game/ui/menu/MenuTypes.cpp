@@ -4,6 +4,7 @@
 #include "game/ui/menu/UIBuyItemThanks.h"
 #include "game/ui/menu/UIBuyPanel.h"
 #include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UIFreeCoin.h"
 #include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIInfoPopup.h"
 #include "game/ui/menu/UILocalize.h"
@@ -70,6 +71,7 @@ void RegisterMenuTypes() {
   engine::RegisterType<UITeamScrollCell>("UITeamScrollCell");
   engine::RegisterType<UITeamInfo>("UITeamInfo");
   engine::RegisterType<UITeamInfoSlider>("UITeamInfoSlider");
+  engine::RegisterType<UIFreeCoin>("UIFreeCoin");
   engine::RegisterType<UIMapWindow>("UIMapWindow");
   engine::RegisterType<UIMapScrollView>("UIMapScrollView");
   engine::RegisterType<UIMapCell>("UIMapCell");

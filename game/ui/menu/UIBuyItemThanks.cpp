@@ -44,6 +44,7 @@ void SetActive(const engine::Ref<engine::GameObject>& g, bool v) {
 
 void UIBuyItemThanks::UpdateUI() {
   if (!_buyable) return;
+  SetActive(_equipButton, dynamic_cast<WeaponData*>(_buyable) || dynamic_cast<TeamData*>(_buyable));
   if (auto* pack = dynamic_cast<Store::StoreItemPackData*>(_buyable)) {
     SetActive(_weaponGroup, false);
     ShowRows(pack->Items());

@@ -47,6 +47,7 @@ class UIBuyItemThanks : public OVFramework::Framework::Store::UI::UIBuyThanks {
   engine::Ref<engine::GameObject> _othersGroup;
   engine::Ref<engine::Transform> _othersParent;
   engine::Ref<engine::GameObject> _othersItemPrefab;
+  engine::Ref<engine::GameObject> _equipButton;  // only for what can be equipped
 
   void UpdateUI() override;
   void OnEquip();
@@ -65,6 +66,7 @@ class UIBuyItemThanks : public OVFramework::Framework::Store::UI::UIBuyThanks {
     v("_othersGroup", _othersGroup);
     v("_othersParent", _othersParent);
     v("_othersItemPrefab", _othersItemPrefab);
+    v("_equipButton", _equipButton);
   }
   template <class T>
   static void RegisterMessages(engine::MessageMap<T>& m) {

@@ -8,6 +8,7 @@
 #include "game/model/RegionList.h"
 #include "game/model/WeaponData.h"
 #include "game/ui/menu/UIMapScrollView.h"
+#include "game/ui/menu/UIStoreItemPack.h"
 #include "game/ui/menu/UITeamWindow.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 #include "tests/game/ui/menu/MenuRun.h"
@@ -206,6 +207,33 @@ TEST(MenuFlowTest, TheSquadScreenEquipsOwnedMembersAndSellsTheOthers) {
   EXPECT_FALSE(m.ui.IsVisible(m.Window("TeamWindow/Actions/Equip")));
   engine::CapturedFrame frame;
   m.Capture(frame, "team");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuFlowTest, ThePackStoreSellsPacksAndClearsThePackageDot) {
+  menu_test::MenuRun m;
+  ASSERT_TRUE(m.Start()) << m.errors;
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("TopBar/Bar/Package/RedDot")));
+  ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Package")));
+  ASSERT_TRUE(m.ui.IsVisible(m.Window("PackStoreWindow")));
+  m.Frames(2);
+  EXPECT_FALSE(m.ui.IsVisible(m.Window("TopBar/Bar/Package/RedDot")));
+  auto* pack = m.ui.Get<OVFramework::Framework::Store::UI::UIStoreItemPack>(
+      m.Window("PackStoreWindow/Scroll/Content/Medkits"));
+  ASSERT_NE(pack, nullptr);
+  auto* medkit = pack->Data()->Items()[0].Item();
+  int had = medkit->Amount();
+  m.User()->SetSoftCurrency(*pack->Data()->SoftCurrencyCost());
+  pack->BuyPanel()->BuySoftCurrency();
+  m.Frames(20);
+  EXPECT_EQ(medkit->Amount(), had + pack->Data()->Items()[0].Amount());
+  EXPECT_EQ(m.User()->SoftCurrency(), 0);
+  EXPECT_TRUE(m.ui.IsVisible(m.Popup("ThanksPopup/Panel/Others")));
+  engine::CapturedFrame frame;
+  m.Capture(frame, "store");
 }
 
 }  // namespace
