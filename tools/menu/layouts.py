@@ -210,6 +210,20 @@ def home():
                key="menu.home.talents", icon_name="Talents", size=28),
         button("RankingBig", rect((0.5, 0.5), None, (170, -230), (300, 100)), [handler(".", "OnRanking")],
                key="menu.home.ranking", icon_name="Ranking", size=28),
+        node("Daily", rect((0, 0.5), (0, 0.5), (120, 10), (180, 200)), [
+            image(PANEL2, SPRITE_PANEL, raycast=True), {"type": "Button", "onClick": [handler("Daily", "OnClicked")]},
+            {"type": "UISoundExt"},
+            {"type": "UIDailyPin", "_lockedObject": "Daily/Locked", "_prizeArrivedObject": "Daily/Ready",
+             "_timeObject": "Daily/Time", "_remianTimer": "Daily/Time/Text", "_button": "Daily"}], [
+            node("Icon", rect((0.5, 1), (0.5, 1), (0, -60), (80, 80)), [image("#FFFFFF", icon("Calendar"))]),
+            label("Label", "menu.daily.pin", rect((0.5, 0), (0.5, 0), (0, 70), (170, 32)), 22),
+            node("Ready", rect((0.5, 0), (0.5, 0), (0, 30), (170, 34)), [image(GREEN, SPRITE_BUTTON)], [
+                label("Text", "menu.daily.ready", fill(), 20)], active=False),
+            node("Time", rect((0.5, 0), (0.5, 0), (0, 30), (170, 34)), [], [value("Text", fill(), 18, color=DIM)],
+                 active=False),
+            node("Locked", fill(), [image("#0B0E12B0", SPRITE_PANEL)], [
+                node("Lock", rect((0.5, 0.5), None, (0, 0), (56, 56)), [image(TEXT, icon("Lock"))])], active=False),
+        ]),
     ])
 
 
@@ -740,6 +754,35 @@ def pack_store_window():
             ])])])
 
 
+def daily_card(i, weapon_day=False):
+    base = "Cards/Day%d" % i
+    x = -420 + (i - 1) * 140 if not weapon_day else 0
+    comps = [image(PANEL2, SPRITE_PANEL),
+             {"type": "UIDailyBonusCard", "_txtTitle": base + "/Title", "_receivedObject": base + "/Received",
+              "_currentObject": base + "/Current", "_button": base + "/Collect", "_iconSprite": base + "/Picture",
+              "_txtAmountOrName": base + "/Amount"}]
+    return node("Day%d" % i, rect((0.5, 0.5), None, ((i - 4) * 150, 0), (136, 220)), comps, [
+        node("Current", fill(-4), [image(ACCENT, SPRITE_PANEL)], active=False),
+        node("Back", fill(3), [image(PANEL2, SPRITE_PANEL)]),
+        value("Title", rect((0.5, 1), (0.5, 1), (0, -24), (130, 34)), 20),
+        node("Picture", rect((0.5, 0.5), None, (0, 10), (84, 84)),
+             [image("#FFFFFF", icon("Gift") if not weapon_day else "@Resources/Pictures/WeaponLongbow")]),
+        value("Amount", rect((0.5, 0), (0.5, 0), (0, 62), (130, 30)), 18, color=GOLD),
+        button("Collect", rect((0.5, 0), (0.5, 0), (0, 30), (120, 48)), [handler(".", "OnCollect")],
+               key="menu.daily.collect", size=20, color=GREEN),
+        node("Received", fill(), [image("#0B0E12B0", SPRITE_PANEL)], [
+            node("Check", rect((0.5, 0.5), None, (0, 0), (72, 72)), [image(GREEN, icon("Check"))])], active=False),
+    ])
+
+
+def daily_window():
+    return window("DailyBonusWindow", "UIDailyBonus", {"_cards": ["Cards/Day%d" % i for i in range(1, 8)]}, [
+        title_bar("menu.daily.title", "."),
+        node("Cards", rect((0.5, 0.5), None, (0, -40), (1060, 240)), [], [daily_card(i, i == 7) for i in range(1, 8)]),
+        label("Hint", "menu.daily.hint", rect((0.5, 0), (0.5, 0), (0, 90), (900, 40)), 24, color=DIM),
+    ])
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -806,13 +849,15 @@ def main():
     write("TeamWindow", team_window())
     write("OptionWindow", option_window())
     write("PackStoreWindow", pack_store_window())
+    write("DailyBonusWindow", daily_window())
     write("ExitGamePopup", exit_popup())
     # The bar comes last so it draws over every screen.
-    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "OptionWindow", "PackStoreWindow", "TopBar"]
+    windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "OptionWindow", "PackStoreWindow", "DailyBonusWindow", "TopBar"]
     popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup", "ExitGamePopup"]
     screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
                ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"]),
-               ("Option", ["OptionWindow", "TopBar"]), ("PackStore", ["PackStoreWindow", "TopBar"])]
+               ("Option", ["OptionWindow", "TopBar"]), ("PackStore", ["PackStoreWindow", "TopBar"]),
+               ("DailyBonus", ["DailyBonusWindow", "TopBar"])]
     s = scene(windows, popups, screens)
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
                   "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency", "TeamWindow": "UITeamWindow"}

@@ -4,6 +4,7 @@
 #include "game/ui/menu/UIBuyItemThanks.h"
 #include "game/ui/menu/UIBuyPanel.h"
 #include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UIDailyBonus.h"
 #include "game/ui/menu/UIFreeCoin.h"
 #include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIInfoPopup.h"
@@ -72,6 +73,9 @@ void RegisterMenuTypes() {
   engine::RegisterType<UITeamInfo>("UITeamInfo");
   engine::RegisterType<UITeamInfoSlider>("UITeamInfoSlider");
   engine::RegisterType<UIFreeCoin>("UIFreeCoin");
+  engine::RegisterType<UIDailyBonus>("UIDailyBonus");
+  engine::RegisterType<UIDailyBonusCard>("UIDailyBonusCard");
+  engine::RegisterType<UIDailyPin>("UIDailyPin");
   engine::RegisterType<UIMapWindow>("UIMapWindow");
   engine::RegisterType<UIMapScrollView>("UIMapScrollView");
   engine::RegisterType<UIMapCell>("UIMapCell");
