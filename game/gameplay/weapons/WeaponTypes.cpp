@@ -10,6 +10,7 @@
 #include "game/gameplay/weapons/FPAssassitAim.h"
 #include "game/gameplay/weapons/Grenade.h"
 #include "game/gameplay/weapons/HUDManager.h"
+#include "game/gameplay/weapons/KeyboardInventories.h"
 #include "game/gameplay/weapons/LevelPowerups.h"
 #include "game/gameplay/weapons/PhysicsBullet.h"
 #include "game/gameplay/weapons/PickableItem.h"
@@ -34,6 +35,8 @@ void RegisterWeaponTypes() {
     using engine::RegisterType;
     using namespace Runtime;
     RegisterType<SimpleInventoryMobile>("SimpleInventoryMobile");
+    RegisterType<SimpleInventory>("SimpleInventory");
+    RegisterType<AdvancedInventory>("AdvancedInventory");
     RegisterType<WeaponShootingSystem>("WeaponShootingSystem");
     RegisterType<WeaponShootingBullet>("WeaponShootingBullet");
     RegisterType<Shell>("Shell");
