@@ -95,6 +95,12 @@ TEST(Models, EveryFileIsWellFormed) {
     ASSERT_FALSE(m.scenes[0].nodes.empty());
     for (int r : m.scenes[0].nodes) EXPECT_NE(m.nodes[static_cast<size_t>(r)].name, recipe.name);
     ASSERT_FALSE(m.meshes.empty());
+    // Textures are embedded (a model loads from any asset folder) and decode.
+    for (const auto& image : m.images) {
+      EXPECT_TRUE(image.uri.empty()) << image.uri;
+      EXPECT_GE(image.bufferView, 0);
+      EXPECT_GT(image.width, 0) << image.name;
+    }
     for (const auto& mesh : m.meshes) {
       for (const auto& p : mesh.primitives) {
         ASSERT_GE(p.material, 0);

@@ -1,6 +1,9 @@
 #include "tools/models/GltfBuilder.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
@@ -9,6 +12,16 @@
 #include <glm/gtc/type_ptr.hpp>
 
 namespace vardosk::models {
+
+namespace {
+std::string& TextureFolderSetting() {
+  static std::string folder = std::string(VARDOSK_SOURCE_DIR) + "/assets/Textures";
+  return folder;
+}
+}  // namespace
+
+const std::string& TextureFolder() { return TextureFolderSetting(); }
+void SetTextureFolder(const std::string& folder) { TextureFolderSetting() = folder; }
 
 namespace {
 constexpr int kArrayBuffer = TINYGLTF_TARGET_ARRAY_BUFFER;
@@ -35,8 +48,39 @@ int GltfBuilder::Material(const MaterialSpec& spec) {
   if (spec.emission != glm::vec3(0.0f))
     m.emissiveFactor = {spec.emission.r, spec.emission.g, spec.emission.b};
   if (spec.color.a < 1.0f) m.alphaMode = "BLEND";
+  if (!spec.texture.empty()) m.pbrMetallicRoughness.baseColorTexture.index = TextureIndex(spec.texture);
   model_.materials.push_back(m);
   return static_cast<int>(model_.materials.size()) - 1;
+}
+
+// Textures are the shipped PNGs, embedded: a model then loads from any asset folder on its own.
+// They tile, so the sampler repeats.
+int GltfBuilder::TextureIndex(const std::string& name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (model_.samplers.empty()) {
+    tinygltf::Sampler sampler;
+    sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+    sampler.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+    sampler.wrapS = sampler.wrapT = TINYGLTF_TEXTURE_WRAP_REPEAT;
+    model_.samplers.push_back(sampler);
+  }
+  const auto path = std::filesystem::path(TextureFolder()) / (name + ".png");
+  std::ifstream in(path, std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (png.empty()) throw std::runtime_error("cannot read the texture " + path.string());
+  tinygltf::Image image;
+  image.name = name;
+  image.mimeType = "image/png";
+  image.bufferView = View(png.data(), png.size(), -1);
+  model_.images.push_back(image);
+  tinygltf::Texture texture;
+  texture.name = name;
+  texture.sampler = 0;
+  texture.source = static_cast<int>(model_.images.size()) - 1;
+  model_.textures.push_back(texture);
+  const int index = static_cast<int>(model_.textures.size()) - 1;
+  textures_[name] = index;
+  return index;
 }
 
 int GltfBuilder::Node(const std::string& name, int parent, glm::vec3 t, glm::quat r, glm::vec3 s) {
@@ -226,6 +270,7 @@ std::string GltfBuilder::Serialize() {
   model_.buffers[0].name = "";
   while (model_.buffers[0].data.size() % 4 != 0) model_.buffers[0].data.push_back(0);
   tinygltf::TinyGLTF writer;
+  writer.SetImageWriter(nullptr, nullptr);  // images are already in the buffer
   std::ostringstream out;
   if (!writer.WriteGltfSceneToStream(&model_, out, false, true))
     throw std::runtime_error("glTF serialisation failed");

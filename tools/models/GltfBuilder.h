@@ -21,6 +21,7 @@ struct MaterialSpec {
   float metallic = 0.0f;
   float roughness = 0.8f;
   glm::vec3 emission{0.0f};
+  std::string texture;  // a shipped tileable texture by name ("Wood"), tinted by `color`
 };
 
 // One animated node's keys; times in seconds, rotations as quaternions.
@@ -37,6 +38,10 @@ struct Clip {
   bool loop = false;
   std::vector<Track> tracks;
 };
+
+// Where the tileable PNGs that models embed are read from (the repository's assets/Textures).
+const std::string& TextureFolder();
+void SetTextureFolder(const std::string& folder);
 
 class GltfBuilder {
  public:
@@ -65,8 +70,11 @@ class GltfBuilder {
   template <typename T>
   int Data(const std::vector<T>& values, int componentType, int type, int target, bool bounds = false);
 
+  int TextureIndex(const std::string& name);
+
   tinygltf::Model model_;
   std::vector<int> parents_;
+  std::map<std::string, int> textures_;
 };
 
 }  // namespace vardosk::models

@@ -12,6 +12,13 @@ inline MaterialSpec Metal(const char* name, float r, float g, float b, float rou
   return {name, {r, g, b, 1.0f}, 0.8f, roughness};
 }
 
+// A shipped tileable texture under a tint (the texture's own colour times the tint).
+inline MaterialSpec Textured(MaterialSpec m, const char* texture, float r, float g, float b) {
+  m.texture = texture;
+  m.color = {r, g, b, 1.0f};
+  return m;
+}
+
 inline MaterialSpec Gunmetal() { return Metal("Gunmetal", 0.06f, 0.065f, 0.07f, 0.5f); }
 inline MaterialSpec Steel() { return Metal("Steel", 0.42f, 0.43f, 0.45f, 0.35f); }
 inline MaterialSpec Polymer() { return Matte("Polymer", 0.035f, 0.035f, 0.04f); }

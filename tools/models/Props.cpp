@@ -43,7 +43,8 @@ struct Prop {
 
 std::string Crate() {
   Prop p("Crate");
-  const int wood = p.b.Material(palette::Crate()), frame = p.b.Material(palette::CrateDark());
+  const int wood = p.b.Material(palette::Textured(palette::Crate(), "Plank", 0.95f, 0.9f, 0.85f));
+  const int frame = p.b.Material(palette::Textured(palette::CrateDark(), "Wood", 0.6f, 0.55f, 0.5f));
   p.Box(wood, {0, 0.5f, 0}, {0.96f, 0.96f, 0.96f});
   for (float a : {-0.47f, 0.47f})
     for (float c : {-0.47f, 0.47f}) {
@@ -58,7 +59,8 @@ std::string Crate() {
 
 std::string Barrel() {
   Prop p("Barrel");
-  const int paint = p.b.Material(palette::Matte("BarrelPaint", 0.05f, 0.16f, 0.4f));
+  const int paint =
+      p.b.Material(palette::Textured(palette::Matte("BarrelPaint", 0, 0, 0), "Metal", 0.1f, 0.28f, 0.65f));
   const int ring = p.b.Material(palette::Gunmetal());
   p.m.SetMaterial(paint);
   p.m.Cylinder(Rotated(At(0, 0, 0), -90, {1, 0, 0}), 0.29f, 0.88f, 14);
@@ -71,7 +73,8 @@ std::string Barrel() {
 
 std::string Wall() {
   Prop p("Wall");
-  const int concrete = p.b.Material(palette::Concrete()), dark = p.b.Material(palette::ConcreteDark());
+  const int concrete = p.b.Material(palette::Textured(palette::Concrete(), "Concrete", 0.85f, 0.84f, 0.8f));
+  const int dark = p.b.Material(palette::Textured(palette::ConcreteDark(), "Concrete", 0.6f, 0.58f, 0.56f));
   p.Box(concrete, {0, 1.25f, 0}, {4.0f, 2.5f, 0.3f});
   p.Box(dark, {0, 2.54f, 0}, {4.04f, 0.08f, 0.36f});
   p.Box(dark, {0, 0.1f, 0}, {4.04f, 0.2f, 0.34f});
@@ -81,7 +84,8 @@ std::string Wall() {
 
 std::string Container() {
   Prop p("Container");
-  const int paint = p.b.Material(palette::Matte("ContainerPaint", 0.45f, 0.09f, 0.04f));
+  const int paint =
+      p.b.Material(palette::Textured(palette::Matte("ContainerPaint", 0, 0, 0), "Metal", 0.8f, 0.17f, 0.08f));
   const int frame = p.b.Material(palette::Matte("ContainerFrame", 0.3f, 0.06f, 0.03f));
   const int metal = p.b.Material(palette::Steel());
   const glm::vec3 size(2.44f, 2.59f, 6.06f);
@@ -152,8 +156,10 @@ std::string Door() {
 
 std::string Sandbags() {
   Prop p("Sandbags");
-  const int bag = p.b.Material(palette::Matte("Burlap", 0.42f, 0.36f, 0.24f));
-  const int bagDark = p.b.Material(palette::Matte("BurlapDark", 0.34f, 0.29f, 0.19f));
+  const int bag =
+      p.b.Material(palette::Textured(palette::Matte("Burlap", 0, 0, 0), "Sand", 0.6f, 0.56f, 0.5f));
+  const int bagDark =
+      p.b.Material(palette::Textured(palette::Matte("BurlapDark", 0, 0, 0), "Sand", 0.48f, 0.45f, 0.4f));
   for (int row = 0; row < 3; ++row) {
     const float offset = row % 2 == 0 ? 0.0f : 0.25f;
     const int count = row % 2 == 0 ? 4 : 3;
@@ -169,8 +175,10 @@ std::string Sandbags() {
 
 std::string Hut() {
   Prop p("Hut");
-  const int wall = p.b.Material(palette::Matte("HutWall", 0.55f, 0.5f, 0.4f));
-  const int roof = p.b.Material(palette::Rust()), trim = p.b.Material(palette::CrateDark());
+  const int wall =
+      p.b.Material(palette::Textured(palette::Matte("HutWall", 0, 0, 0), "Concrete", 0.95f, 0.88f, 0.72f));
+  const int roof = p.b.Material(palette::Textured(palette::Rust(), "Rust", 0.9f, 0.85f, 0.8f));
+  const int trim = p.b.Material(palette::CrateDark());
   const float w = 4.0f, d = 4.0f, h = 2.6f, t = 0.15f;
   p.Box(wall, {0, h * 0.5f, -d * 0.5f}, {w, h, t});        // back
   p.Box(wall, {-w * 0.5f, h * 0.5f, 0}, {t, h, d});        // right side
@@ -195,7 +203,8 @@ std::string Hut() {
 std::string Tank() {
   // A storage tank (refinery and harbour), with a ring walk and a ladder up its side.
   Prop p("Tank");
-  const int paint = p.b.Material(palette::Matte("TankPaint", 0.62f, 0.62f, 0.58f));
+  const int paint =
+      p.b.Material(palette::Textured(palette::Matte("TankPaint", 0, 0, 0), "Metal", 1.0f, 1.0f, 0.95f));
   const int metal = p.b.Material(palette::Gunmetal()), band = p.b.Material(palette::Warning());
   const float r = 2.5f, h = 5.0f;
   p.m.SetMaterial(paint);
@@ -221,7 +230,8 @@ std::string Tank() {
 
 std::string Pipe() {
   Prop p("Pipe");
-  const int pipe = p.b.Material(palette::Matte("PipePaint", 0.55f, 0.42f, 0.1f));
+  const int pipe =
+      p.b.Material(palette::Textured(palette::Matte("PipePaint", 0, 0, 0), "Metal", 0.95f, 0.72f, 0.18f));
   const int metal = p.b.Material(palette::Gunmetal());
   const float y = 0.8f;
   p.m.SetMaterial(pipe);

@@ -49,10 +49,14 @@ struct Colours {
   MaterialSpec uniform, trousers, vest, helmet, boots, gloves;
 };
 
+// The enemy wears camouflage; the squad plain tan, so a friend reads at a glance.
 Colours EnemyColours() {
-  return {palette::Matte("Uniform", 0.17f, 0.2f, 0.11f), palette::Matte("Trousers", 0.13f, 0.15f, 0.08f),
-          palette::Matte("Vest", 0.07f, 0.08f, 0.05f),   palette::Matte("Helmet", 0.12f, 0.15f, 0.08f),
-          palette::Matte("Boots", 0.03f, 0.03f, 0.03f),  palette::Matte("Gloves", 0.05f, 0.05f, 0.045f)};
+  return {palette::Textured(palette::Matte("Uniform", 0, 0, 0), "Camo", 0.55f, 0.58f, 0.5f),
+          palette::Textured(palette::Matte("Trousers", 0, 0, 0), "Camo", 0.45f, 0.48f, 0.4f),
+          palette::Matte("Vest", 0.07f, 0.08f, 0.05f),
+          palette::Matte("Helmet", 0.12f, 0.15f, 0.08f),
+          palette::Matte("Boots", 0.03f, 0.03f, 0.03f),
+          palette::Matte("Gloves", 0.05f, 0.05f, 0.045f)};
 }
 
 Colours SquadColours() {
