@@ -4,9 +4,11 @@
 #include "engine/render/FrameCapture.h"
 #include "game/core/App.h"
 #include "game/core/AppState.h"
+#include "game/model/DailyBonus.h"
 #include "game/model/Inventory.h"
 #include "game/model/RegionList.h"
 #include "game/model/WeaponData.h"
+#include "game/ui/menu/UIDailyBonus.h"
 #include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UIStoreItemPack.h"
 #include "game/ui/menu/UITeamWindow.h"
@@ -234,6 +236,36 @@ TEST(MenuFlowTest, ThePackStoreSellsPacksAndClearsThePackageDot) {
   EXPECT_TRUE(m.ui.IsVisible(m.Popup("ThanksPopup/Panel/Others")));
   engine::CapturedFrame frame;
   m.Capture(frame, "store");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuFlowTest, TheDailyBonusCardsFollowTheCurrentDay) {
+  menu_test::MenuRun m;
+  ASSERT_TRUE(m.Start()) << m.errors;
+  m.Control()->ShowScreen(OVFramework::Framework::UI::UIScreenType::DailyBonus);
+  m.Frames(20);
+  auto* window = m.ui.Get<UIDailyBonus>(m.Window("DailyBonusWindow"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->_cards.size(), 7u);
+  using State = UIDailyBonusCard::CardState;
+  int d = OVFramework::Framework::App::DailyBonus()->CurrentDay();
+  for (std::size_t i = 0; i < window->_cards.size(); ++i) {
+    UIDailyBonusCard* card = window->_cards[i].get();
+    if (!card->gameObject().ActiveSelf()) continue;  // the weapon day without a weapon left to give
+    int n = static_cast<int>(i);
+    State expected = n < d        ? State::Collected
+                     : n == d     ? State::Collect
+                     : n == d + 1 ? State::Next
+                                  : State::Later;
+    EXPECT_EQ(card->State(), expected) << i;
+    EXPECT_EQ(card->Day(), n + 1);
+  }
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_TRUE(m.ui.IsVisible(m.Window("HomeWindow")));
 }
 
 }  // namespace
