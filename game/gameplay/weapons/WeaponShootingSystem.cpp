@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/App.h"
 #include "game/core/AudioSourceExtension.h"
+#include "game/gameplay/player/FPCameraZoom.h"
 #include "game/gameplay/player/IHealth.h"
 #include "game/gameplay/weapons/Crosshair.h"
 #include "game/gameplay/weapons/DecalHelper.h"
@@ -48,6 +49,7 @@ void WeaponShootingSystem::Awake() {
   weaponReloading = GetComponent<IWeaponReloading>();
   weaponAnimator = GetComponent<IWeaponAnimator>();
   crosshair = GetComponent<UI::Crosshair>();
+  cameraZoom = GetComponent<FPCameraZoom>();
   if (spreadProperties) spreadProperties->Initialize(firePoint.get());
   if (!weapon) weapon = GetComponent<::Weapon>();
   WeaponData* data = weapon ? weapon->Data() : nullptr;
@@ -165,6 +167,7 @@ engine::Routine WeaponShootingSystem::ShootingProcessing() {
               if (!zooming && !actioned) {
                 zooming = actioned = true;
                 if (crosshair) crosshair->SetPreset(UI::Crosshair::Preset::Dot);
+                if (auto* zoom = cameraZoom.get()) zoom->StartZoom();
               }
               if (WeaponInput::Pressed(WeaponInput::CancelSight)) {
                 zooming = false;
@@ -172,6 +175,7 @@ engine::Routine WeaponShootingSystem::ShootingProcessing() {
               }
             } else if (WeaponInput::Released(WeaponInput::Fire)) {
               if (crosshair) crosshair->SetPreset(UI::Crosshair::Preset::Default);
+              if (auto* zoom = cameraZoom.get()) zoom->StopZoom();
               if (zooming) {
                 zooming = false;
                 DoShoot();
@@ -203,6 +207,7 @@ engine::Routine WeaponShootingSystem::ShootingProcessing() {
 
 void WeaponShootingSystem::StopZoom() {
   if (fireMode == Mode::Snipe && crosshair) crosshair->SetPreset(UI::Crosshair::Preset::Default);
+  if (auto* zoom = cameraZoom.get()) zoom->StopZoom();
 }
 
 void WeaponShootingSystem::DoShoot() {

@@ -32,6 +32,7 @@ class Crosshair;
 
 namespace Ferrox::Runtime {
 
+class FPCameraZoom;
 class IInventory;
 class IWeaponAnimator;
 class IWeaponReloading;
@@ -195,6 +196,7 @@ class WeaponShootingSystem : public engine::Behaviour, public IWeaponAttack {
   engine::Ref<IWeaponAnimator> weaponAnimator;
   engine::Ref<UI::Crosshair> crosshair;
   engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<FPCameraZoom> cameraZoom;  // none on weapons without a sight
   bool _canShoot = true;
   bool switching = false;
   engine::Subscription levelSubscription;
