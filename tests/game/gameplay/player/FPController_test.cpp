@@ -255,3 +255,48 @@ TEST(FPController, TeleportResetsLookTargetsAndFallSpeed) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST(FPController, AStoppedClockMovesNothingAndLeavesNoNaN) {
+  PlayerWorld w;
+  w.Frames(10);
+  Vector3 before = w.Position();
+  engine::Time::SetTimeScale(0);
+  w.Key(engine::KeyCode::W, true);
+  w.Tap(engine::KeyCode::Space);
+  engine::Input::Inject(engine::InputEvent::MouseMove({0, 0}, {40, 20}));
+  w.Frames(30);
+  engine::Time::SetTimeScale(1);
+  EXPECT_NEAR((w.Position() - before).Magnitude(), 0, 1e-5f);
+  Vector3 eye = w.camera->transform().LocalPosition();
+  EXPECT_FALSE(std::isnan(eye.x) || std::isnan(eye.y) || std::isnan(eye.z));
+  EXPECT_FALSE(std::isnan(w.camera->FieldOfView()));
+  w.Key(engine::KeyCode::W, false);
+}
+
+TEST(CameraTilt, LeansToTheHeldSideAndRightWinsWhenBothAreHeld) {
+  PlayerWorld w;
+  w.Frames(5);
+  auto roll = [&] {
+    float z = w.controller->GetCameraLook().GetCameraTargetRot().EulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  };
+  w.Key(engine::KeyCode::Z, true);
+  w.Seconds(2);
+  EXPECT_GT(roll(), 30.0f) << "left lean rolls positive";
+  EXPECT_LT(w.camera->transform().LocalPosition().x, -0.1f) << "and slides the camera left";
+  w.Key(engine::KeyCode::X, true);
+  w.Seconds(2);
+  EXPECT_LT(roll(), -30.0f) << "right wins";
+  EXPECT_GT(w.camera->transform().LocalPosition().x, 0.0f);
+  w.Key(engine::KeyCode::Z, false);
+  w.Key(engine::KeyCode::X, false);
+  w.Seconds(3);
+  EXPECT_NEAR(roll(), 0, 1.0f);
+  EXPECT_NEAR(w.camera->transform().LocalPosition().x, 0, 0.05f);
+}
+
+}  // namespace
+}  // namespace player_test
