@@ -94,8 +94,9 @@ void SoldierAgent::SetLeader(SoldierSquadLeader* value) {
 engine::Transform* SoldierAgent::LeaderTransform() const {
   if (auto* l = leader.get()) return l->Followed();
   if (!_followLeader) return nullptr;
-  if (auto* player = engine::GameObject::FindWithTag("Player")) return &player->transform();
-  return nullptr;
+  if (!player)
+    if (auto* found = engine::GameObject::FindWithTag("Player")) player.Reset(&found->transform());
+  return player.get();
 }
 
 void SoldierAgent::Awake() {

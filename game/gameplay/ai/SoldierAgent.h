@@ -188,6 +188,7 @@ class SoldierAgent : public engine::Behaviour {
   engine::Ref<Combatant> self;
   engine::Ref<SoldierHealth> health;
   engine::Ref<SoldierSquadLeader> leader;
+  mutable engine::Ref<engine::Transform> player;  // followed when no leader is set
   engine::Event<> aiDeath;
 
   // Perception and memory.

@@ -39,7 +39,10 @@ std::vector<SoldierAgent*> SoldierSquadLeader::Members() const {
 engine::Transform* SoldierSquadLeader::Followed() const {
   if (auto* t = _followed.get()) return t;
   if (gameObject().CompareTag("Player")) return &transform();
-  if (auto* player = engine::GameObject::FindWithTag("Player")) return &player->transform();
+  // Looked up once: a scene walk per call would cost every member every frame.
+  if (!player)
+    if (auto* found = engine::GameObject::FindWithTag("Player")) player.Reset(&found->transform());
+  if (auto* p = player.get()) return p;
   return &transform();
 }
 

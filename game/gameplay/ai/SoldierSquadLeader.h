@@ -30,6 +30,7 @@ class SoldierSquadLeader : public engine::Behaviour {
  private:
   engine::Ref<engine::Transform> _followed;  // default: this object if it is the player, else the player
   std::vector<engine::Ref<SoldierAgent>> members;
+  mutable engine::Ref<engine::Transform> player;
 };
 
 }  // namespace SoldierAI
