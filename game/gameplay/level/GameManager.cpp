@@ -76,10 +76,14 @@ void GameManager::StartLevel() {
   ProfileData* user = App::User();
   _currentRegion = user ? user->Regions().Selected() : nullptr;
   _currentLevel = _currentRegion ? _currentRegion->SelecetdLevel() + 1 : fallbackLevel;
-  // A level asked for on the command line may lie beyond the profile's progress.
+  // A level asked for on the command line may lie beyond the profile's progress; one other than the
+  // selected level is played as a trial, and winning it does not move the region's progress.
+  outsideProgress = false;
   if (_currentRegion)
-    if (auto asked = OVFramework::Framework::LevelStartup::Take(RegionName(_currentRegion)))
+    if (auto asked = OVFramework::Framework::LevelStartup::Take(RegionName(_currentRegion))) {
+      outsideProgress = *asked != _currentLevel;
       _currentLevel = *asked;
+    }
 
   FindScreens();
   ResetPickedWeapons();
@@ -363,7 +367,7 @@ void GameManager::FinishLevel(GameSubState outcome) {
   endTime = engine::Time::GameTime();
   SetGameState(GameState::COMPLETED);
   _gameSubState = outcome;
-  if (outcome == GameSubState::GAMECOMPLETED && _currentRegion) _currentRegion->Win();
+  if (outcome == GameSubState::GAMECOMPLETED && _currentRegion && !outsideProgress) _currentRegion->Win();
   StartRoutine(EndSequence());
   SoundManager::PlayClip(outcome == GameSubState::GAMECOMPLETED ? _successClip : _failedClip);
 }

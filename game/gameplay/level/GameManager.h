@@ -252,6 +252,7 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> fallbackSquad;
   engine::SubscriptionSet soldierDeaths;
   bool ended = false;
+  bool outsideProgress = false;  // a level asked for on the command line, not the region's selected one
   float playStartTime = 0;
   float endTime = -1;
   engine::Random random{20260101};
