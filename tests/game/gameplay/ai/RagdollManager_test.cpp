@@ -61,9 +61,11 @@ TEST_F(RagdollTest, HitsFlinchHoldTheKneesOrThrowTheWholeBody) {
     if (c.reacts && !c.full) {
       EXPECT_EQ(rag->HeldAnchors(), c.held);
       EXPECT_NEAR(rag->FlinchLength(), c.speed / 240, 1e-5f);
-      for (int p : c.parts)
-        if (auto* info = rag->getBodyPartInfo(p))
+      for (int p : c.parts) {
+        if (auto* info = rag->getBodyPartInfo(p)) {
           EXPECT_NEAR(info->customVelocity.Magnitude(), c.speed / 2, 1e-4f);
+        }
+      }
       // Over in a frame or two, blended back within the blend time, and never stood up or moved.
       const Vector3 at = soldier->transform().Position();
       world->RunFrames(3);
