@@ -70,8 +70,12 @@ TEST_F(SimpleAI, KeepsItsShootingBand) {
     ASSERT_EQ(ai->GetEnemyTarget(), &target->transform());
     EXPECT_EQ(ai->GetAIAttackSystem()->IsAttacking(), c.shooting);
     auto* agent = ai->GetComponent<engine::NavMeshAgent>();
-    if (c.distance <= 3) EXPECT_LT(agent->Destination().z, ai->transform().Position().z) << "backs off";
-    if (c.distance >= 10) EXPECT_NEAR(agent->Destination().z, c.distance, 0.6f) << "closes in";
+    if (c.distance <= 3) {
+      EXPECT_LT(agent->Destination().z, ai->transform().Position().z) << "backs off";
+    }
+    if (c.distance >= 10) {
+      EXPECT_NEAR(agent->Destination().z, c.distance, 0.6f) << "closes in";
+    }
     if (c.distance == 6) {
       Vector3 at = ai->transform().Position();
       RunSeconds(3.2f);
