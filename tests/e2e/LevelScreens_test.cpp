@@ -2,6 +2,9 @@
 // HUD, damage numbers and hit markers, pause, the end screen with its double reward, and leaving.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/render/FrameCapture.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Time.h"
@@ -211,6 +214,25 @@ TEST_F(LevelScreensTest, WinningShowsTheEndScreenAndTheDoubleRewardPaysOnceOnTwo
   EXPECT_EQ(Radar::Instance(), nullptr);
 }
 
+TEST_F(LevelScreensTest, ALostLevelShowsTheFailureRowsWithoutATimeRewardAndRetriesFromTheEndScreen) {
+  EnterLevel();
+  World().RunFrames(90);
+  GameManager* gm = GameManager::Instance();
+  gm->GameOver();
+  int left = gm->TimeLeft();
+  ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/EndScreen/Panel/Lost"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Won"));
+  EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/TimeLeft/Count"), UIHUD::FormatTime(left));
+  EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/TimeLeft/Reward"), "0");
+  EXPECT_TRUE(driver->Click("LevelUI/EndScreen/Panel/Buttons/Retry"));
+  // The level loads again through the loading screen and plays from the start.
+  ASSERT_TRUE(run->FramesUntil([] { return engine::FindObjectOfType<UILoading>() != nullptr; }));
+  ASSERT_TRUE(run->FramesUntil([this] { return InLevel(); }));
+  EXPECT_EQ(GameManager::Instance()->Killed(), 0);
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen"));
+}
+
 TEST_F(LevelScreensTest, LeavingMidLevelReturnsToTheMapWithNothingLeftInTheLists) {
   EnterLevel();
   ASSERT_TRUE(run->FramesUntil([this] { return Enemy() != nullptr; }));
@@ -243,6 +265,9 @@ TEST_F(LevelScreensTest, HudAndEndScreenDrawWhereTheLayoutPutsThem) {
   engine::CapturedFrame hud;
   ASSERT_TRUE(engine::CaptureFrame(World(), hud, &why)) << why;
   ASSERT_EQ(hud.width, 1280);
+  // Set to a folder to keep the pictures (for a look, or the README).
+  const char* keep = std::getenv("VARDOSK_TEST_PICTURES");
+  if (keep) hud.WritePng(std::filesystem::path(keep) / "hud.png");
   auto green = [](engine::Color32 c) { return c.g > c.r + 40 && c.g > c.b + 20; };
   auto bright = [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
   auto dark = [](engine::Color32 c) { return c.r < 60 && c.g < 70 && c.b < 90; };
@@ -255,8 +280,10 @@ TEST_F(LevelScreensTest, HudAndEndScreenDrawWhereTheLayoutPutsThem) {
   GameManager* gm = GameManager::Instance();
   for (int i = 0; i < gm->TotalEnemiesCount(); ++i) gm->OnEnemyDeath(nullptr, false);
   ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }));
+  World().RunFrames(2);  // the buttons' labels localise as they start
   engine::CapturedFrame end;
   ASSERT_TRUE(engine::CaptureFrame(World(), end, &why)) << why;
+  if (keep) end.WritePng(std::filesystem::path(keep) / "end_screen.png");
   auto gold = [](engine::Color32 c) { return c.r > 200 && c.g > 150 && c.b < 120; };
   EXPECT_GT(end.Count(340, 40, 940, 120, gold), 200) << "the won title";
   EXPECT_GT(end.Fraction(150, 130, 1130, 140, dark), 0.8f) << "the panel over the arena";
