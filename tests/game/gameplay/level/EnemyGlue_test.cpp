@@ -79,7 +79,9 @@ TEST_F(EnemyGlueTest, TheDropRateIsAPercentOfDeaths) {
       }
     EXPECT_GE(drops, c.low) << c.rate;
     EXPECT_LE(drops, c.high) << c.rate;
-    if (drops == 400) EXPECT_NEAR(ofA / 400.0, 0.25, 0.06);
+    if (drops == 400) {
+      EXPECT_NEAR(ofA / 400.0, 0.25, 0.06);
+    }
   }
 }
 

@@ -68,7 +68,9 @@ class LevelContentTest : public ::testing::Test {
     for (auto* zone : zones) {
       parts.insert(zone->BodyPartIndex());
       layers.insert(zone->gameObject().Layer());
-      if (zone->BodyPartIndex() == 2) EXPECT_GE(zone->DamageMultiplier(), 2.0f) << "the head";
+      if (zone->BodyPartIndex() == 2) {
+        EXPECT_GE(zone->DamageMultiplier(), 2.0f) << "the head";
+      }
     }
     EXPECT_EQ(parts, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     ASSERT_EQ(layers.size(), 1u);
