@@ -12,6 +12,8 @@ std::string UsageText() {
          "  --assets DIR        read the game's data from DIR\n"
          "  --screenshot FILE   write the last frame as a PNG file (headless: drawn offscreen)\n"
          "  --level REGION:N    go from the splash straight into level N of a region (e.g. Harbor:1)\n"
+         "  --bot               with --level: a built-in player plays the level through the controls,\n"
+         "                      then the game quits with status 0 after printing the level_end line\n"
          "  --help              show this text\n";
 }
 
@@ -28,6 +30,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--bot") {
+      o.bot = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {
@@ -68,6 +72,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.bot && !o.level) {
+    error = "--bot needs --level REGION:N";
+    return std::nullopt;
   }
   return o;
 }

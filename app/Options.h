@@ -16,7 +16,8 @@ struct LevelOption {
 struct Options {
   bool headless = false;
   bool help = false;
-  int frames = -1;  // -1: run until the game quits
+  bool bot = false;  // a built-in player plays the --level level, then the game quits
+  int frames = -1;   // -1: run until the game quits
   std::filesystem::path dataDir;
   std::filesystem::path assets;
   std::filesystem::path screenshot;

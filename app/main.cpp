@@ -20,10 +20,13 @@
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/render/RunLoop.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/WindowAdPresenter.h"
+#include "game/gameplay/bot/LevelBot.h"
+#include "game/gameplay/level/GameManager.h"
 
 namespace {
 
@@ -101,6 +104,16 @@ int main(int argc, char** argv) {
   }
   // One JSON line on stdout per ended level, for scripts that drive the game.
   app::LevelEndReporter levelEnds(world, stdout);
+  // The bot's run ends with its level, after the reporter (added first) printed the line.
+  Ferrox::Runtime::LevelBot::SetEnabled(options->bot);
+  engine::Subscription botRun;
+  if (options->bot)
+    botRun = world.AddPhaseHandler(engine::FramePhase::Input, [] {
+      Ferrox::Runtime::LevelBot::EnsureInLevel();
+      if (GameManager* level = GameManager::Instance();
+          level && level->GetGameState() == GameState::COMPLETED)
+        engine::Application::Quit();
+    });
 
   auto& scenes = world.Scenes();
   if (scenes.BuildScenes().empty()) {

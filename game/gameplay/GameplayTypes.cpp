@@ -7,6 +7,7 @@ void RegisterGameplayTypes() {
   RegisterAiTypes();
   RegisterPlayerTypes();
   RegisterWeaponTypes();
+  RegisterBotTypes();
 }
 
 }  // namespace Ferrox

@@ -10,5 +10,6 @@ void RegisterLevelTypes();
 void RegisterAiTypes();
 void RegisterPlayerTypes();
 void RegisterWeaponTypes();
+void RegisterBotTypes();
 
 }  // namespace Ferrox
