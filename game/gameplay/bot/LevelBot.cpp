@@ -192,6 +192,13 @@ void LevelBot::Update() {
     float allowed = std::max(1.5f, std::atan2(0.3f, seenDist) * kRadToDeg + aimError);
     fire = off < allowed;
     if (seenDist > 25) moveV = 1;
+    // Side to side while fighting: a moving target is harder to hit.
+    strafeTimer -= dt;
+    if (strafeTimer <= 0) {
+      strafeTimer = std::uniform_real_distribution<float>(0.6f, 1.4f)(rng);
+      strafeDir = -strafeDir;
+    }
+    moveH = strafeDir;
     stuckTimer = 0;
   } else if (nearest) {
     Walk(feet, nearest->transform().Position(), dt);

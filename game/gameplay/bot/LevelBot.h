@@ -59,6 +59,8 @@ class LevelBot : public engine::Behaviour {
   float stuckTimer = 0;
   float sidestepTimer = 0;
   float sidestepDir = 1;
+  float strafeTimer = 0;
+  float strafeDir = 1;
   int firePhase = 0;
   int reloadPhase = 0;
   float yawCmd = 0, pitchCmd = 0;
