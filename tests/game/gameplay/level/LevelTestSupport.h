@@ -14,6 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -97,18 +99,30 @@ class LevelTest : public ::testing::Test {
  protected:
   LevelTest() {
     engine::Log::SetConsole(std::getenv("SHOWLOG") != nullptr);
+    // A level asks the application object for the profile, which reads the save in the data folder:
+    // keep it in the test's own folder, never the developer's.
+    engine::DataFolder::SetOverride(temp / "data");
+    engine::KeyValueStore::SetDefault(std::make_unique<engine::KeyValueStore>(temp / "data" / "prefs.json"));
     RegisterTestTypes();
     Write("Settings/Scenes.json", R"(["Level"])");
     std::filesystem::create_directories(temp / "Settings");
     std::filesystem::copy_file(std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets/Settings/Layers.json",
                                temp / "Settings/Layers.json");
+    // No application object: a template of that name without one makes none, whatever ran before in
+    // this process, so the level takes its fallback level and squad.
+    Write("Resources/App.prefab", R"({"name": "App"})");
     // A soldier that only has a health and one body zone: it stands where it spawned.
     Write("Resources/Dummy.prefab", R"({"name": "Dummy", "layer": "AI Enemy",
       "components": [{"type": "SoldierHealth", "_maxHealth": 100}],
       "children": [{"name": "Zone", "layer": "ColliderInactiveLayer", "position": [0, 1, 0],
                     "components": [{"type": "BoxCollider"}]}]})");
   }
-  ~LevelTest() override { engine::Log::SetConsole(true); }
+  ~LevelTest() override {
+    world.reset();
+    engine::KeyValueStore::SetDefault(nullptr);
+    engine::DataFolder::SetOverride({});
+    engine::Log::SetConsole(true);
+  }
 
   void Write(const std::string& rel, const std::string& text) {
     std::filesystem::create_directories((temp / rel).parent_path());

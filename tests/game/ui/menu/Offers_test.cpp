@@ -65,7 +65,7 @@ TEST_F(VideoOfferTest, AVideoClosedEarlyPaysNothing) {
   ShowGift();
   TapWatch();
   presenter->CloseNow(false);
-  m.Frames(40);
+  m.Frames(90);  // past the network's one-second wait for a late reward
   EXPECT_EQ(item->Amount(), start);
   EXPECT_FALSE(m.ui.IsVisible(m.Popup("VideoBonusPopup")));
 }
