@@ -4,10 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <vector>
 
+#include "engine/input/CrossPlatformInputManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/HeadlessBackend.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/core/BigNumberFormatter.h"
 #include "game/gameplay/ai/SoldierAgent.h"
@@ -23,11 +30,14 @@
 #include "game/ui/level/UIEndScreen.h"
 #include "game/ui/level/UIHUD.h"
 #include "game/ui/level/UILoading.h"
+#include "game/ui/level/UIPowerupInfo.h"
+#include "game/ui/level/UITouchControls.h"
 #include "tests/e2e/E2eApp.h"
 
 namespace e2e {
 namespace {
 
+using OVFramework::Framework::Powerup::PowerupData;
 using OVFramework::Framework::UI::HUDDamage;
 using OVFramework::Framework::UI::HUDPlayerHitMaker;
 using OVFramework::Framework::UI::Radar;
@@ -43,6 +53,7 @@ class LevelScreensTest : public ::testing::Test {
   void TearDown() override {
     driver.reset();
     run.reset();
+    UITouchControls::SetTouchMode(false);
   }
   engine::World& World() { return *run->world; }
   bool InLevel() {
@@ -101,6 +112,7 @@ TEST_F(LevelScreensTest, LoadingScreenFollowsTheProgressAndActivatesTheHeldLevel
 }
 
 TEST_F(LevelScreensTest, HudShowsTheLevelAndHitsShowNumbersAndMarkers) {
+  UITouchControls::SetTouchMode(true);
   EnterLevel();
   World().RunFrames(5);
   GameManager* gm = GameManager::Instance();
@@ -255,11 +267,191 @@ TEST_F(LevelScreensTest, LeavingMidLevelReturnsToTheMapWithNothingLeftInTheLists
   World().RunFrames(5);
 }
 
+// A mouse-and-keyboard player sees no touch buttons over the view, only the powerup counts with
+// their keys; the first finger on the screen brings the layout up and lets both inputs play.
+TEST_F(LevelScreensTest, TouchLayoutShowsOnlyOnceAFingerIsUsed) {
+  engine::InputSystem input(World());
+  EnterLevel();
+  World().RunFrames(3);
+  using CPIM = engine::CrossPlatformInputManager;
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Controls"));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1"));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1/Key"));
+  EXPECT_EQ(driver->TextOf("LevelUI/Touch/Powerups/Powerup1/Key"), "H");
+  EXPECT_EQ(CPIM::ActiveMethod(), engine::ActiveInputMethod::Hardware);
+  EXPECT_EQ(driver->TextOf("LevelUI/ControlsHint/Text").find("Left stick"), std::string::npos);
+
+  using T = engine::InputEvent::Type;
+  engine::Input::Inject(engine::InputEvent::Touch(T::TouchBegan, 7, {900, 300}));
+  World().RunFrames(2);
+  engine::Input::Inject(engine::InputEvent::Touch(T::TouchEnded, 7, {900, 300}));
+  World().RunFrames(2);
+  EXPECT_TRUE(UITouchControls::TouchMode());
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Controls/Stick"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1/Key"));
+  EXPECT_EQ(CPIM::ActiveMethod(), engine::ActiveInputMethod::Combined);
+  EXPECT_NE(driver->TextOf("LevelUI/ControlsHint/Text").find("Left stick"), std::string::npos);
+  // Under the pause panel neither shows.
+  GameManager::Instance()->Pause();
+  World().Frame();
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Controls"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Powerups"));
+}
+
+// Every control of the touch layout and the HUD's panels at the shapes of real screens: inside the
+// screen with a margin, no two overlapping, touch targets of at least 80 reference pixels, and the
+// action buttons within a thumb's reach of where each thumb rests (the stick, the fire button).
+TEST_F(LevelScreensTest, TouchLayoutFitsPhoneShapesWithoutOverlapsAndWithinThumbReach) {
+  UITouchControls::SetTouchMode(true);
+  EnterLevel();
+  const std::string T = "LevelUI/Touch/Controls/", P = "LevelUI/Touch/Powerups/", H = "LevelUI/HUD/";
+  const std::vector<std::string> buttons = {
+      T + "Stick",        T + "FireLeft",    T + "Fire",     T + "Jump",    T + "Sight",
+      T + "SwitchWeapon", T + "CancelSight", T + "Crouch",   T + "Reload",  T + "Pause",
+      T + "AutoShot",     P + "Powerup1",    P + "Powerup2", P + "Powerup3"};
+  std::vector<std::string> all = buttons;
+  for (const char* panel : {"Top", "Health", "Squad", "Weapon"}) all.push_back(H + panel);
+  all.push_back("LevelUI/Radar");
+  all.push_back("LevelUI/ControlsHint");
+  const std::vector<std::string> leftThumb = {T + "FireLeft"};
+  const std::vector<std::string> rightThumb = {T + "Jump",        T + "Sight",  T + "SwitchWeapon",
+                                               T + "CancelSight", T + "Crouch", T + "Reload"};
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  engine::HeadlessBackend screen;
+  for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2560, 1080}}) {
+    engine::WindowOptions size;
+    size.width = w;
+    size.height = h;
+    screen.Open(size);
+    World().RunFrames(2);
+    float unit = static_cast<float>(h) / 720.0f;  // reference pixels to screen pixels
+    std::map<std::string, Box> boxes;
+    for (const auto& path : all) {
+      auto* rt = driver->Get<engine::RectTransform>(path);
+      ASSERT_NE(rt, nullptr) << path;
+      ASSERT_TRUE(driver->IsVisible(path)) << path;
+      auto c = rt->GetWorldCorners();
+      Box b{c[0].x, c[0].y, c[2].x, c[2].y};
+      boxes[path] = b;
+      float margin = 16 * unit - 0.5f;
+      EXPECT_TRUE(b.x0 >= margin && b.y0 >= margin && b.x1 <= w - margin && b.y1 <= h - margin)
+          << path << " leaves the screen at " << w << "x" << h;
+    }
+    for (const auto& path : buttons) {
+      const Box& b = boxes[path];
+      EXPECT_GE(std::min(b.x1 - b.x0, b.y1 - b.y0), 80 * unit - 0.5f) << path << " is too small at " << w;
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const Box &a = boxes[all[i]], &b = boxes[all[j]];
+        bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+        EXPECT_TRUE(apart) << all[i] << " overlaps " << all[j] << " at " << w << "x" << h;
+      }
+    auto centre = [&](const std::string& p) {
+      const Box& b = boxes[p];
+      return engine::Vector2{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+    };
+    auto reach = [&](const std::string& rest, const std::vector<std::string>& list) {
+      for (const auto& p : list)
+        EXPECT_LE((centre(p) - centre(rest)).Magnitude(), 330 * unit) << p << " out of reach at " << w;
+    };
+    reach(T + "Stick", leftThumb);
+    reach(T + "Fire", rightThumb);
+  }
+}
+
+// The powerups popup from the pause panel: a card per powerup with its count, its pack for coins
+// (short of coins: the notice, nothing bought) and a free pack for a video, thanked once it is paid.
+TEST_F(LevelScreensTest, PowerupsPopupSellsThePackForCoinsAndGivesTheFreePackForAVideo) {
+  EnterLevel();
+  GameManager* gm = GameManager::Instance();
+  gm->Pause();
+  World().Frame();
+  ASSERT_TRUE(driver->Click("LevelUI/Pause/Panel/Powerups"));
+  World().RunFrames(20);
+  const std::string card = "LevelUI/PowerupsPopup/Panel/Cards/Medkit";
+  ASSERT_TRUE(driver->IsVisible(card));
+  auto* info = driver->Get<UIPowerupInfo>(card);
+  ASSERT_NE(info, nullptr);
+  PowerupData* medkit = info->Data();
+  ASSERT_NE(medkit, nullptr);
+  int units = medkit->Amount();
+  EXPECT_EQ(driver->TextOf(card + "/Count"), "You have " + std::to_string(units));
+  EXPECT_EQ(driver->TextOf(card + "/Desc"), medkit->Description());
+  EXPECT_EQ(driver->TextOf(card + "/Pack/Amount"), "x" + std::to_string(medkit->Count()));
+  int price = medkit->StoreData()->SoftCurrencyCost().value();
+  EXPECT_EQ(driver->TextOf(card + "/Pack/Buy/Price"), std::to_string(price));
+
+  // Too few coins: the notice, and nothing changes hands.
+  App::User()->SetSoftCurrency(price - 1);
+  EXPECT_TRUE(driver->Click(card + "/Pack/Buy"));
+  World().RunFrames(20);
+  EXPECT_TRUE(driver->IsVisible("LevelUI/NotEnough/Panel"));
+  EXPECT_EQ(medkit->Amount(), units);
+  EXPECT_EQ(App::User()->SoftCurrency(), price - 1);
+  EXPECT_TRUE(driver->Click("LevelUI/NotEnough/Panel/Close"));
+  World().RunFrames(20);
+  EXPECT_FALSE(driver->IsVisible("LevelUI/NotEnough"));
+
+  // Enough: the pack's units, the count redrawn at once, and the thanks.
+  App::User()->SetSoftCurrency(price);
+  EXPECT_TRUE(driver->Click(card + "/Pack/Buy"));
+  World().RunFrames(20);
+  EXPECT_EQ(medkit->Amount(), units + medkit->Count());
+  EXPECT_EQ(App::User()->SoftCurrency(), 0);
+  EXPECT_EQ(driver->TextOf(card + "/Count"), "You have " + std::to_string(units + medkit->Count()));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Thanks/Panel"));
+  EXPECT_TRUE(driver->Click("LevelUI/Thanks/Panel/Ok"));
+  World().RunFrames(20);
+
+  // The development ads complete a video inside the tap: the free pack, once, and its thanks.
+  OVFramework::Services::ServicePlatform::SetEditor(true);
+  World().Frame();
+  ASSERT_TRUE(driver->IsVisible(card + "/Free"));
+  int before = medkit->Amount();
+  EXPECT_TRUE(driver->Click(card + "/Free"));
+  World().RunFrames(20);
+  EXPECT_EQ(medkit->Amount(), before + 1);
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Thanks/Panel/Others"));
+  EXPECT_TRUE(driver->Click("LevelUI/Thanks/Panel/Ok"));
+  World().RunFrames(20);
+
+  // A powerup without a free pack: the video plays, nothing is granted and nothing is thanked for.
+  PowerupData plain;
+  info->Set(&plain);
+  World().Frame();
+  EXPECT_TRUE(driver->Click(card + "/Free"));
+  World().RunFrames(20);
+  EXPECT_EQ(plain.Amount(), 0);
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Thanks"));
+  info->Set(medkit);
+  OVFramework::Services::ServicePlatform::SetEditor(false);
+
+  // The popup closes back onto the pause panel; the level is still paused.
+  EXPECT_TRUE(driver->Click("LevelUI/PowerupsPopup/Panel/Close"));
+  World().RunFrames(20);
+  EXPECT_FALSE(driver->IsVisible("LevelUI/PowerupsPopup"));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/Pause/Panel"));
+  EXPECT_FALSE(gm->Playing());
+  // Resumed with the popup up (the pause key): the popup goes with the panel.
+  ASSERT_TRUE(driver->Click("LevelUI/Pause/Panel/Powerups"));
+  World().RunFrames(20);
+  ASSERT_TRUE(driver->IsVisible("LevelUI/PowerupsPopup/Panel"));
+  gm->Resume();
+  World().Frame();
+  EXPECT_TRUE(gm->Playing());
+  EXPECT_FALSE(driver->IsVisible("LevelUI/PowerupsPopup"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Pause"));
+}
+
 // Offscreen pictures of the HUD over the arena and of the end screen, checked where the layout puts
 // things (1280 × 720, the layout's reference size).
 TEST_F(LevelScreensTest, HudAndEndScreenDrawWhereTheLayoutPutsThem) {
   std::string why;
   if (!engine::OffscreenRenderingAvailable(&why)) GTEST_SKIP() << why;
+  UITouchControls::SetTouchMode(true);
   EnterLevel();
   World().RunFrames(10);
   engine::CapturedFrame hud;

@@ -122,7 +122,7 @@ HUD = "HUD"
 
 
 def hud():
-    top = node("Top", rect((0.5, 1), None, (0, -12), (420, 64), (0.5, 1)), [image(GLASS, SPRITE_PANEL)], [
+    top = node("Top", rect((0.5, 1), None, (0, -16), (420, 64), (0.5, 1)), [image(GLASS, SPRITE_PANEL)], [
         node("KillIcon", rect((0, 0.5), None, (34, 0), (36, 36)), [image(RED, icon("Trophy"))]),
         value("Kills", rect((0, 0.5), None, (110, 0), (110, 48)), 30, initial="0/0"),
         node("TimeIcon", rect((0.5, 0.5), None, (40, 0), (34, 34)), [image(TEXT, icon("Refresh"))]),
@@ -150,7 +150,7 @@ def hud():
         node("Bar", rect((0, 0.5), (1, 0.5), (40, 0), (-100, 14)), [image("#00000080", SPRITE_BUTTON)], [
             node("Fill", fill(), [image(ACCENT, None, filled=1)], active=False)]),
     ])
-    weapon = node("Weapon", rect((1, 1), None, (-110, -12), (300, 104), (1, 1)), [image(GLASS, SPRITE_PANEL),
+    weapon = node("Weapon", rect((1, 1), None, (-110, -16), (300, 104), (1, 1)), [image(GLASS, SPRITE_PANEL),
         {"type": "UIHUDWeaponDisplay", "_weaponSprite": "HUD/Weapon/Picture", "_clipText": "HUD/Weapon/Clip",
          "_trailObj": "HUD/Weapon/Trial", "_weaponName": "HUD/Weapon/Name"}], [
         node("Picture", rect((0, 0.5), None, (90, 8), (150, 70)), [image(TEXT, None)], active=False),
@@ -158,7 +158,7 @@ def hud():
         value("Clip", rect((1, 0.5), None, (-60, 0), (110, 50)), 22, "MiddleRight", rich=True),
         label("Trial", "hud.weapon.trial", rect((0, 1), None, (40, -14), (80, 22)), 16, color=GOLD, active=False),
     ])
-    headshot = label("Headshot", "hud.headshot", rect((0.5, 0.5), None, (0, 150), (500, 70)), 46, color=GOLD,
+    headshot = label("Headshot", "hud.headshot", rect((0.5, 0.5), None, (0, 110), (500, 70)), 46, color=GOLD,
                      active=False)
     prompt = node("PickPrompt", rect((0.5, 0.5), None, (0, 0), (220, 64)),
                   [image(GLASS, SPRITE_PANEL), {"type": "CanvasGroup"},
@@ -220,7 +220,12 @@ def hit_markers():
 # ---------------------------------------------------------------- touch layout
 
 def touch():
+    """Thumb clusters: the stick and a second fire button for the left thumb; fire with jump, sight,
+    switch, crouch, reload and cancel-sight around it for the right thumb; powerups at the bottom
+    centre; pause and the auto-shot toggle at the top right. Button rectangles never overlap and stay
+    16 reference pixels inside the screen from 16:9 to 21:9 (tests/e2e check it)."""
     T = "Touch/Controls/"
+    P = "Touch/Powerups/"
     stick = node("Stick", rect((0, 0), None, (190, 190), (300, 300)),
                  [image("#FFFFFF18", SPRITE_CIRCLE, raycast=True),
                   {"type": "TouchJoystick", "movementRange": 90, "deadZone": 0.12, "handle": T + "Stick/Knob"}], [
@@ -228,46 +233,50 @@ def touch():
                      node("Knob", rect((0.5, 0.5), None, (0, 0), (96, 96)), [image("#FFFFFF70", SPRITE_CIRCLE)])])
     look = node("LookPad", rect((0.35, 0), (1, 1), (0, 0), (0, 0)),
                 [image("#00000000", None, raycast=True), {"type": "TouchPad", "sensitivity": 0.12}])
-    powerups = []
-    for i, (pw, icon_name) in enumerate([("Medkit", "Plus"), ("Grenade", "Package"), ("Bomb", "Star")]):
-        path = T + f"Powerup{i + 1}"
-        powerups.append(node(f"Powerup{i + 1}", rect((0.5, 0), None, (-110 + i * 110, 62), (88, 88)), [
+    powerups, hints = [], []
+    for i, (pw, key) in enumerate([("Medkit", "H"), ("Grenade", "G"), ("Bomb", "B")]):
+        path = P + f"Powerup{i + 1}"
+        hints.append(path + "/Key")
+        powerups.append(node(f"Powerup{i + 1}", rect((0.5, 0), None, (-110 + i * 110, 66), (88, 88)), [
             image(TOUCH, SPRITE_CIRCLE, raycast=True),
             {"type": "Button", "onClick": [handler(path, "OnPressed")]},
             {"type": "UIPowerupButton", "_powerupCount": path + "/Badge/Count", "_plusObject": path + "/Badge/Plus",
              "_buyPopup": "BuyPowerup", "_powerupData": f"@Resources/Powerups/{pw}"}], [
-            node("Icon", rect((0.5, 0.5), None, (0, 0), (44, 44)), [image(TEXT, icon(icon_name))]),
+            node("Icon", rect((0.5, 0.5), None, (0, 0), (58, 58)), [image("#FFFFFF", f"@Resources/Pictures/Powerup{pw}")]),
             node("Badge", rect((1, 1), None, (-10, -10), (34, 34)), [image(ACCENT, SPRITE_CIRCLE)], [
                 value("Count", fill(), 18, initial="0"),
-                node("Plus", fill(6), [image(TEXT, icon("Plus"))], active=False)])]))
+                node("Plus", fill(6), [image(TEXT, icon("Plus"))], active=False)]),
+            node("Key", rect((0, 1), None, (10, -10), (30, 30)), [image(GLASS, SPRITE_BUTTON)], [
+                value("Letter", fill(), 18, initial=key)], active=False)]))
     controls = node("Controls", fill(), [], [
         look, stick,
-        touch_button("Fire", rect((1, 0), None, (-200, 190), (150, 150)), "Fire1", "hud.touch.fire", size=150),
-        touch_button("FireLeft", rect((0, 0), None, (400, 330), (110, 110)), "Fire1", "hud.touch.fire", size=110),
-        touch_button("Sight", rect((1, 0), None, (-80, 330), (96, 96)), "Fire2", "hud.touch.sight", "Ranking"),
-        touch_button("Reload", rect((1, 0), None, (-340, 90), (96, 96)), "Reload", "hud.touch.reload", "Refresh"),
-        touch_button("Jump", rect((1, 0), None, (-80, 110), (96, 96)), "Jump", "hud.touch.jump", "Next"),
-        touch_button("Crouch", rect((1, 0), None, (-340, 220), (96, 96)), "Crouch", "hud.touch.crouch", "Back"),
-        touch_button("CancelSight", rect((1, 0), None, (-200, 350), (88, 88)), "CancelSight", "hud.touch.cancel",
-                     "Exit", size=88),
-        touch_button("SwitchWeapon", rect((1, 1), None, (-60, -175), (96, 96)), "Switch Weapon", "hud.touch.switch",
+        touch_button("FireLeft", rect((0, 0), None, (430, 330), (110, 110)), "Fire1", "hud.touch.fire", size=110),
+        touch_button("Fire", rect((1, 0), None, (-210, 200), (150, 150)), "Fire1", "hud.touch.fire", size=150),
+        touch_button("Jump", rect((1, 0), None, (-70, 100), (96, 96)), "Jump", "hud.touch.jump", "Next"),
+        touch_button("Sight", rect((1, 0), None, (-70, 250), (96, 96)), "Fire2", "hud.touch.sight", "Ranking"),
+        touch_button("SwitchWeapon", rect((1, 0), None, (-70, 400), (96, 96)), "Switch Weapon", "hud.touch.switch",
                      "Turn"),
-        touch_button("Pause", rect((1, 1), None, (-50, -50), (80, 80)), "Pause", None, "Options", size=80),
-        node("AutoShot", rect((1, 1), None, (-180, -175), (96, 96)),
+        touch_button("CancelSight", rect((1, 0), None, (-210, 350), (88, 88)), "CancelSight", "hud.touch.cancel",
+                     "Exit", size=88),
+        touch_button("Crouch", rect((1, 0), None, (-350, 210), (96, 96)), "Crouch", "hud.touch.crouch", "Back"),
+        touch_button("Reload", rect((1, 0), None, (-350, 80), (96, 96)), "Reload", "hud.touch.reload", "Refresh"),
+        touch_button("Pause", rect((1, 1), None, (-56, -56), (80, 80)), "Pause", None, "Options", size=80),
+        node("AutoShot", rect((1, 1), None, (-64, -175), (96, 96)),
              [image(TOUCH, SPRITE_CIRCLE, raycast=True),
               {"type": "Button", "onClick": [handler("Touch", "OnAutoShotToggle")]}], [
                  label("On", "hud.touch.auto_on", rect((0.5, 0.5), None, (0, 0), (96, 40)), 20, color=GOLD),
                  label("Off", "hud.touch.auto_off", rect((0.5, 0.5), None, (0, 0), (96, 40)), 20, color=DIM)]),
-    ] + powerups)
-    return node("Touch", fill(), [{"type": "UITouchControls", "_controls": "Touch/Controls",
-                                   "_fireButtons": [T + "Fire", T + "FireLeft"], "_autoShotOn": T + "AutoShot/On",
-                                   "_autoShotOff": T + "AutoShot/Off"}], [controls])
+    ])
+    return node("Touch", fill(), [{"type": "UITouchControls", "_controls": "Touch/Controls", "_powerups": "Touch/Powerups",
+                                   "_keyHints": hints, "_fireButtons": [T + "Fire", T + "FireLeft"],
+                                   "_autoShotOn": T + "AutoShot/On", "_autoShotOff": T + "AutoShot/Off"}],
+                [controls, node("Powerups", fill(), [], powerups)])
 
 
 def hint():
     hint_text = text(20)
     hint_text["horizontalOverflow"] = "Wrap"
-    return node("ControlsHint", rect((0.5, 1), None, (-30, -90), (600, 100), (0.5, 1)),
+    return node("ControlsHint", rect((0.5, 1), None, (0, -88), (440, 124), (0.5, 1)),
                 [image(GLASS, SPRITE_PANEL), {"type": "UIControlsHint", "_text": "ControlsHint/Text"}],
                 [node("Text", fill(12), [hint_text])])
 
@@ -294,8 +303,10 @@ def pause():
         *rows,
         slider,
         value("SensitivityValue", rect((0.5, 1), None, (200, -380), (90, 40)), 24),
-        button("More", rect((1, 1), None, (-50, -50), (72, 72)), [handler("Options", "Show")], PANEL2,
+        button("More", rect((1, 1), None, (-50, -50), (72, 72)), [handler("Pause", "OnOptions")], PANEL2,
                icon_name="Options"),
+        button("Powerups", rect((0.5, 0), None, (0, 150), (300, 64)), [handler("Pause", "OnPowerups")], PANEL2,
+               "hud.pause.powerups", "Package", 24),
         button("Resume", rect((0.5, 0), None, (-130, 60), (230, 84)), [handler("Pause", "OnResume")], GREEN,
                "hud.pause.resume", "Play"),
         button("MainMenu", rect((0.5, 0), None, (130, 60), (230, 84)), [handler("Pause", "OnMainMenu")], PANEL2,
@@ -304,7 +315,8 @@ def pause():
     return node("Pause", fill(), [image("#000000A0", None, raycast=True),
                                   {"type": "UIPause", "_sensitivitySlider": P + "Sensitivity",
                                    "_sensitivityValue": P + "SensitivityValue", "_musciText": P + "Music/Label",
-                                   "_soundText": P + "Sound/Label", "_targetAssistText": P + "Assist/Label"}],
+                                   "_soundText": P + "Sound/Label", "_targetAssistText": P + "Assist/Label",
+                                   "_optionsPopup": "Options", "_powerupsPopup": "PowerupsPopup"}],
                 [panel], active=False)
 
 
@@ -367,7 +379,8 @@ def unlocked_popup():
         node("Backdrop", fill(), [image("#000000B4", None, raycast=True)]),
         node("Panel", rect((0.5, 0.5), None, (0, 0), (620, 340)),
              [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
-              {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1], "duration": 0.18}], [
+              {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1], "duration": 0.18,
+               "ignoreTimeScale": True}], [
                  value("Text", rect((0.5, 1), None, (0, -110), (560, 150)), 28),
                  button("Cancel", rect((0.5, 0), None, (-140, 50), (240, 80)), [handler("UnlockedPopup", "Cancel")],
                         PANEL2, "hud.unlocked.later"),
@@ -419,7 +432,7 @@ def weapon_switch():
     panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (940, 500)),
                  [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
                   {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
-                   "duration": 0.15}], [
+                   "duration": 0.15, "ignoreTimeScale": True}], [
                      label("Title", "hud.switch.title", rect((0.5, 1), None, (0, -36), (600, 50)), 32),
                      button("Close", rect((1, 1), None, (-50, -44), (72, 72)), [handler("WeaponSwitch", "Dismiss")],
                             PANEL2, icon_name="Exit"),
@@ -457,7 +470,7 @@ def options_popup():
     panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (620, 640)),
                  [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
                   {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
-                   "duration": 0.15}], [
+                   "duration": 0.15, "ignoreTimeScale": True}], [
                      label("Title", "hud.options.title", rect((0.5, 1), None, (0, -46), (500, 56)), 36),
                      toggle_row("Music", "hud.pause.music", -120, O + "Music"),
                      toggle_row("Sound", "hud.pause.sound", -200, O + "Sound"),
@@ -482,7 +495,7 @@ def buy_powerup():
     panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (560, 420)),
                  [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
                   {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
-                   "duration": 0.15}], [
+                   "duration": 0.15, "ignoreTimeScale": True}], [
                      value("Name", rect((0.5, 1), None, (0, -44), (500, 50)), 32),
                      node("Icon", rect((0.5, 1), None, (0, -130), (96, 96)), [image(TEXT, None)]),
                      value("Desc", rect((0.5, 1), None, (0, -215), (500, 50)), 20, color=DIM),
@@ -499,6 +512,97 @@ def buy_powerup():
         node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
 
 
+# ---------------------------------------------------------------- powerups popup (from the pause panel)
+
+POWERUPS = [("Medkit", "powerup.medkit.title"), ("Grenade", "powerup.grenade.title"), ("Bomb", "powerup.bomb.title")]
+
+
+def powerup_card(i, name, title_key):
+    base = f"PowerupsPopup/Panel/Cards/{name}"
+    pack = base + "/Pack"
+    return node(name, rect((0.5, 0.5), None, (-310 + i * 310, -10), (290, 420)), [
+        image(PANEL2, SPRITE_PANEL),
+        {"type": "UIPowerupInfo", "_txtCount": base + "/Count", "_countString": "hud.powerups.count",
+         "_txtDescription": base + "/Desc", "_icon": base + "/Icon", "_freeObj": base + "/Free",
+         "_storeItemPack": pack, "_buyThanks": "Thanks", "_powerupData": f"@Resources/Powerups/{name}"}], [
+        label("Title", title_key, rect((0.5, 1), None, (0, -34), (270, 40)), 26),
+        node("Icon", rect((0.5, 1), None, (0, -112), (96, 96)), [image(TEXT, None)]),
+        value("Count", rect((0.5, 1), None, (0, -184), (270, 34)), 22, color=GOLD),
+        node("Desc", rect((0.5, 1), None, (0, -236), (260, 56)),
+             [dict(text(17, "MiddleCenter", DIM), horizontalOverflow="Wrap")]),
+        node("Pack", rect((0.5, 0), None, (0, 126), (260, 64)), [
+            {"type": "UIStoreItemPack", "_currencyAmountLabel": pack + "/Amount", "_currencyText": "hud.powerups.pack"},
+            {"type": "UIBuyPanel", "_softCurrencyObject": pack + "/Buy", "_softCurrencyLabel": pack + "/Buy/Price",
+             "_notEnoughtCurrencyPopup": "NotEnough", "_buyThanks": "Thanks", "_menuNotEnough": False,
+             "_menuThanks": False}], [
+            value("Amount", rect((0, 0.5), None, (40, 0), (80, 50)), 26),
+            button("Buy", rect((1, 0.5), None, (-90, 0), (170, 64)), [handler(pack, "BuySoftCurrency")], GREEN,
+                   children=[node("Coin", rect((0, 0.5), None, (30, 0), (34, 34)), [image(TEXT, icon("Coin"))]),
+                             value("Price", rect((0, 0), (1, 1), (18, 0), (-50, 0)), 24)])]),
+        button("Free", rect((0.5, 0), None, (0, 50), (260, 64)), [handler(base, "OnFreeClicked")], ACCENT,
+               "hud.powerups.free", "Video", 22, active=False),
+    ])
+
+
+def powerups_popup():
+    cards = [powerup_card(i, name, key) for i, (name, key) in enumerate(POWERUPS)]
+    panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (980, 560)),
+                 [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                  {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                   "duration": 0.15, "ignoreTimeScale": True}], [
+                     label("Title", "hud.powerups.title", rect((0.5, 1), None, (0, -40), (600, 50)), 34),
+                     button("Close", rect((1, 1), None, (-50, -44), (72, 72)), [handler("PowerupsPopup", "Dismiss")],
+                            PANEL2, icon_name="Exit"),
+                     node("Cards", fill(), [], cards)])
+    return node("PowerupsPopup", fill(), [{"type": "UIPopupWindow", "_tween": "PowerupsPopup/Panel"}], [
+        node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
+
+
+def thanks_popup():
+    T = "Thanks/Panel/"
+    row = node("Row", rect((0.5, 0.5), None, (0, 0), (130, 150)), [
+        {"type": "UIPackItem", "_icon": T + "Others/Rows/Row/Icon", "_value": T + "Others/Rows/Row/Value",
+         "_valueStr": "x{0:N0}"}], [
+        node("Icon", rect((0.5, 1), None, (0, -55), (100, 100)), [image(TEXT, None)]),
+        value("Value", rect((0.5, 0), None, (0, 18), (130, 34)), 26, color=GOLD)], active=False)
+    panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (520, 400)),
+                 [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                  {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                   "duration": 0.15, "ignoreTimeScale": True}], [
+                     label("Title", "menu.thanks.title", rect((0.5, 1), None, (0, -44), (480, 50)), 34, color=ACCENT),
+                     node("Item", fill(), [], [
+                         node("Picture", rect((0.5, 0.5), None, (0, 20), (140, 140)), [image(TEXT, None)]),
+                         value("Name", rect((0.5, 0), None, (0, 130), (480, 40)), 28)], active=False),
+                     node("Others", fill(), [], [
+                         node("Rows", rect((0.5, 0.5), None, (0, 10), (460, 160)),
+                              [{"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleCenter",
+                                "childControlWidth": False, "childControlHeight": False}], [row])], active=False),
+                     button("Ok", rect((0.5, 0), None, (0, 56), (220, 80)), [handler("Thanks", "Dismiss")], GREEN,
+                            "menu.ok")])
+    return node("Thanks", fill(), [{"type": "UIBuyItemThanks", "_tween": "Thanks/Panel", "_weaponGroup": T + "Item",
+                                    "_txtWeanpon": T + "Item/Name", "_imgWeapon": T + "Item/Picture",
+                                    "_othersGroup": T + "Others", "_othersParent": T + "Others/Rows",
+                                    "_othersItemPrefab": T + "Others/Rows/Row"}], [
+        node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
+
+
+def not_enough_popup():
+    N = "NotEnough/Panel/"
+    panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (520, 320)),
+                 [image(PANEL, SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                  {"type": "TweenScale", "enabled": False, "from": [0.85, 0.85, 1], "to": [1, 1, 1],
+                   "duration": 0.15, "ignoreTimeScale": True}], [
+                     label("Title", "menu.notenough.title", rect((0.5, 1), None, (0, -44), (480, 50)), 34,
+                           color=ACCENT),
+                     node("Coin", rect((0.5, 0.5), None, (0, 30), (64, 64)), [image(GOLD, icon("Coin"))]),
+                     value("Message", rect((0.5, 0.5), None, (0, -30), (480, 40)), 24),
+                     button("Close", rect((0.5, 0), None, (0, 50), (220, 80)), [handler("NotEnough", "Dismiss")],
+                            PANEL2, "menu.close")])
+    return node("NotEnough", fill(), [{"type": "UINotEnoughCurrency", "_tween": "NotEnough/Panel",
+                                       "_txtMessage": N + "Message"}], [
+        node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
+
+
 def level_ui():
     return {"name": "LevelUI", "components": [
         rect((0, 0), (1, 1), (0, 0), (0, 0)),
@@ -508,6 +612,7 @@ def level_ui():
         "children": [
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             damage(), hit_markers(), touch(), hud(), radar(), hint(), pause(), weapon_switch(), options_popup(), buy_powerup(),
+            powerups_popup(), thanks_popup(), not_enough_popup(),
             end_screen(), unlocked_popup()]}
 
 

@@ -23,6 +23,7 @@
 #include "game/ui/level/UIOptions.h"
 #include "game/ui/level/UIPause.h"
 #include "game/ui/level/UIPowerupButton.h"
+#include "game/ui/level/UIPowerupInfo.h"
 #include "game/ui/level/UISelectWeaponItem.h"
 #include "game/ui/level/UISelectWeaponPopup.h"
 #include "game/ui/level/UITouchControls.h"
@@ -55,6 +56,7 @@ void RegisterHudTypes() {
   engine::RegisterType<UISelectWeaponItem>("UISelectWeaponItem");
   engine::RegisterType<OVFramework::Framework::Powerup::UIPowerupButton>("UIPowerupButton");
   engine::RegisterType<OVFramework::Framework::Powerup::UIBuyPowerupPopup>("UIBuyPowerupPopup");
+  engine::RegisterType<UIPowerupInfo>("UIPowerupInfo");
   // The level locks the coin display before paying; the end screen unlocks it.
   LevelTopBar::SetLockHook([](bool locked) { TopBarLock::SetLocked(locked); });
   // The gameplay reaches the HUD through these; each does nothing while no level HUD is up.

@@ -1,14 +1,14 @@
 #include "game/ui/level/UIControlsHint.h"
 
 #include "engine/input/Input.h"
-#include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/ui/level/HudTexts.h"
+#include "game/ui/level/UITouchControls.h"
 
 void UIControlsHint::Start() {
-  touch = engine::Device::IsAndroid();
+  touch = UITouchControls::TouchMode();
   Draw();
 }
 
@@ -28,7 +28,7 @@ void UIControlsHint::Update() {
       return;
     }
   }
-  if (!touch && engine::Input::TouchCount() > 0) {
+  if (!touch && (UITouchControls::TouchMode() || engine::Input::TouchCount() > 0)) {
     touch = true;
     Draw();
   }

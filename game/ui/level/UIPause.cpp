@@ -16,7 +16,20 @@ void UIPause::Show(std::function<void()> resume, std::function<void()> mainMenu)
 
 bool UIPause::IsShown() const { return gameObject().ActiveInHierarchy(); }
 
-void UIPause::Hide() { gameObject().SetActive(false); }
+void UIPause::Hide() {
+  for (auto* popup : {_optionsPopup.get(), _powerupsPopup.get()})
+    if (popup && popup->Showing()) popup->Dismiss(true);
+  gameObject().SetActive(false);
+}
+
+// Layout handlers cannot reach a popup while it is inactive, so the panel opens them.
+void UIPause::OnOptions() {
+  if (auto* popup = _optionsPopup.get(); popup && IsShown()) popup->Show();
+}
+
+void UIPause::OnPowerups() {
+  if (auto* popup = _powerupsPopup.get(); popup && IsShown()) popup->Show();
+}
 
 void UIPause::OnResume() {
   if (!IsShown()) return;

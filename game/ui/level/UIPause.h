@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/level/LevelScreens.h"
+#include "game/ui/menu/UIPopupWindow.h"
 
 class UIPause : public engine::Behaviour, public ILevelPauseScreen {
  public:
@@ -21,6 +22,9 @@ class UIPause : public engine::Behaviour, public ILevelPauseScreen {
   void OnMainMenu();
   void OnToggle(std::string toggle);
   void OnSliderValueChanged(float value);
+  // The popups opened from the panel; they close with it.
+  void OnOptions();
+  void OnPowerups();
   void Redraw();
 
   engine::Ref<engine::Slider> _sensitivitySlider;
@@ -34,6 +38,8 @@ class UIPause : public engine::Behaviour, public ILevelPauseScreen {
   std::string _onString = "hud.pause.on";
   std::string _offString = "hud.pause.off";
   std::string _format = "{0}: {1}";
+  engine::Ref<OVFramework::Framework::UI::UIPopupWindow> _optionsPopup;
+  engine::Ref<OVFramework::Framework::UI::UIPopupWindow> _powerupsPopup;
 
   template <class V>
   void Fields(V& v) {
@@ -48,6 +54,8 @@ class UIPause : public engine::Behaviour, public ILevelPauseScreen {
     v("_onString", _onString);
     v("_offString", _offString);
     v("_format", _format);
+    v("_optionsPopup", _optionsPopup);
+    v("_powerupsPopup", _powerupsPopup);
   }
   template <class M>
   static void RegisterMessages(M& m) {
@@ -55,6 +63,8 @@ class UIPause : public engine::Behaviour, public ILevelPauseScreen {
     m.Add("OnMainMenu", &UIPause::OnMainMenu);
     m.Add("OnToggle", &UIPause::OnToggle);
     m.Add("OnSliderValueChanged", &UIPause::OnSliderValueChanged);
+    m.Add("OnOptions", &UIPause::OnOptions);
+    m.Add("OnPowerups", &UIPause::OnPowerups);
   }
 
  private:

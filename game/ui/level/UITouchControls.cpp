@@ -1,6 +1,7 @@
 #include "game/ui/level/UITouchControls.h"
 
 #include "engine/bus/EventBus.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "game/core/App.h"
 #include "game/gameplay/level/GameManager.h"
@@ -8,13 +9,28 @@
 using engine::CrossPlatformInputManager;
 using OVFramework::Framework::App;
 
+namespace {
+bool touchMode = engine::Device::IsAndroid();
+
+void Show(const engine::Ref<engine::GameObject>& g, bool on) {
+  if (engine::GameObject* go = g.get(); go && go->ActiveSelf() != on) go->SetActive(on);
+}
+}  // namespace
+
+bool UITouchControls::TouchMode() { return touchMode; }
+void UITouchControls::SetTouchMode(bool on) { touchMode = on || engine::Device::IsAndroid(); }
+
+void UITouchControls::EnterTouchInput() {
+  if (switched || engine::Device::IsAndroid() ||
+      CrossPlatformInputManager::ActiveMethod() != engine::ActiveInputMethod::Hardware)
+    return;
+  before = CrossPlatformInputManager::ActiveMethod();
+  CrossPlatformInputManager::SwitchActiveInputMethod(engine::ActiveInputMethod::Combined);
+  switched = true;
+}
+
 void UITouchControls::OnEnable() {
-  if (!engine::Device::IsAndroid() &&
-      CrossPlatformInputManager::ActiveMethod() == engine::ActiveInputMethod::Hardware) {
-    before = CrossPlatformInputManager::ActiveMethod();
-    CrossPlatformInputManager::SwitchActiveInputMethod(engine::ActiveInputMethod::Combined);
-    switched = true;
-  }
+  if (touchMode) EnterTouchInput();
   sighted = false;
   zoom = engine::EventBus::Default().Subscribe("fwztg", [this](bool on) {
     sighted = on;
@@ -38,14 +54,19 @@ void UITouchControls::OnAutoShotToggle() {
 
 void UITouchControls::Apply() {
   bool fire = FireButtonsShown();
-  for (auto& b : _fireButtons)
-    if (engine::GameObject* go = b.get()) go->SetActive(fire);
-  if (engine::GameObject* on = _autoShotOn.get()) on->SetActive(App::AutoShot());
-  if (engine::GameObject* off = _autoShotOff.get()) off->SetActive(!App::AutoShot());
+  for (auto& b : _fireButtons) Show(b, fire);
+  Show(_autoShotOn, App::AutoShot());
+  Show(_autoShotOff, !App::AutoShot());
+  for (auto& k : _keyHints) Show(k, !touchMode);
+  drawnTouch = touchMode;
 }
 
 void UITouchControls::Update() {
+  if (!touchMode && engine::Input::TouchCount() > 0) SetTouchMode(true);
+  if (touchMode) EnterTouchInput();
+  if (drawnTouch != touchMode) Apply();
   GameManager* gm = GameManager::Instance();
   bool playing = !gm || gm->Playing();
-  if (engine::GameObject* c = _controls.get(); c && c->ActiveSelf() != playing) c->SetActive(playing);
+  Show(_controls, playing && touchMode);
+  Show(_powerups, playing);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The touch layout's root: shows the on-screen controls while the level is played (hidden under
-// the pause panel and the end screen), hides the fire buttons under auto-shot except while the
-// sight is up, and on the desktop reads the controls and the devices together so the mouse can
-// work the layout while the keyboard still plays.
+// The touch layout's root. The on-screen controls show while the level is played (hidden under
+// the pause panel and the end screen), and only in touch mode: on a phone, or on the desktop once
+// a finger has touched the screen. A mouse-and-keyboard player keeps a clear view; the cursor is
+// locked while playing, so the buttons could not be reached with the mouse anyway. The powerup
+// counts show in both modes, with their keys when no finger is in use. Under auto-shot the fire
+// buttons hide except while the sight is up. In touch mode on the desktop the registry reads the
+// controls and the devices together, so the keyboard still plays.
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -13,6 +16,10 @@
 
 class UITouchControls : public engine::Behaviour {
  public:
+  // Process-wide: true on a phone; set by the first touch, or by a tool that pictures the layout.
+  static bool TouchMode();
+  static void SetTouchMode(bool on);
+
   void OnAutoShotToggle();
   bool FireButtonsShown() const;
 
@@ -20,7 +27,9 @@ class UITouchControls : public engine::Behaviour {
   void OnDisable() override;
   void Update() override;
 
-  engine::Ref<engine::GameObject> _controls;  // the layout, hidden when the level is not playing
+  engine::Ref<engine::GameObject> _controls;               // the on-screen controls
+  engine::Ref<engine::GameObject> _powerups;               // the powerup buttons, shown in both modes
+  std::vector<engine::Ref<engine::GameObject>> _keyHints;  // shown without touch
   std::vector<engine::Ref<engine::GameObject>> _fireButtons;
   engine::Ref<engine::GameObject> _autoShotOn;   // the toggle's "on" mark
   engine::Ref<engine::GameObject> _autoShotOff;  // and its "off" mark
@@ -28,6 +37,8 @@ class UITouchControls : public engine::Behaviour {
   template <class V>
   void Fields(V& v) {
     v("_controls", _controls);
+    v("_powerups", _powerups);
+    v("_keyHints", _keyHints);
     v("_fireButtons", _fireButtons);
     v("_autoShotOn", _autoShotOn);
     v("_autoShotOff", _autoShotOff);
@@ -39,9 +50,11 @@ class UITouchControls : public engine::Behaviour {
 
  private:
   void Apply();
+  void EnterTouchInput();
 
   engine::ActiveInputMethod before = engine::ActiveInputMethod::Hardware;
   bool switched = false;
   bool sighted = false;
+  bool drawnTouch = false;
   engine::Subscription zoom;
 };

@@ -11,6 +11,7 @@
 #include "game/ui/level/UIHUDWeaponDisplay.h"
 #include "game/ui/level/UIMercenary.h"
 #include "game/ui/level/UIPowerupButton.h"
+#include "game/ui/level/UIPowerupInfo.h"
 
 using namespace engine;
 using namespace hudtest;
@@ -250,6 +251,52 @@ TEST_F(HudPartsTest, PowerupButtonSwapsCountAndPlusAndADisabledOneIgnoresPresses
   Destroy(&go->gameObject());
   Frames(1);
   medkit.SetAmount(0);  // the button is gone: no redraw of a destroyed text
+}
+
+}  // namespace
+
+namespace {
+
+// Without an application there is no ad manager: the free button stays hidden and its tap is ignored.
+struct Stack : PowerupData {
+  Stack() { _maxAmount = 99; }
+};
+
+TEST_F(HudPartsTest, PowerupInfoShowsThePowerupAndFollowsItsCountOnlyWhileUp) {
+  Stack medkit;
+  medkit.SetAmount(2);
+  auto* go = Rect("Info", nullptr, {290, 420});
+  go->gameObject().SetActive(false);
+  Text* count = NewText("Count");
+  Text* desc = NewText("Desc");
+  auto* free = Rect("Free", nullptr, {260, 64});
+  auto* info = go->gameObject().AddComponent<UIPowerupInfo>();
+  info->_txtCount = count;
+  info->_countString = "left: {0}";  // no table loaded: the key is its own text
+  info->_txtDescription = desc;
+  info->_freeObj = &free->gameObject();
+  info->Set(nullptr);
+  EXPECT_EQ(info->Data(), nullptr) << "none is ignored";
+  info->Set(&medkit);
+  EXPECT_EQ(count->GetText(), "left: 2");
+  EXPECT_EQ(desc->GetText(), medkit.Description());
+  medkit.SetAmount(3);
+  EXPECT_EQ(count->GetText(), "left: 2") << "set while hidden: drawn once, not followed";
+  go->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(count->GetText(), "left: 3") << "redrawn when shown";
+  medkit.SetAmount(6);  // bought while up
+  EXPECT_EQ(count->GetText(), "left: 6");
+  EXPECT_FALSE(free->gameObject().ActiveSelf()) << "no video to offer";
+  info->OnFreeClicked();
+  EXPECT_EQ(medkit.Amount(), 6);
+  EXPECT_FALSE(info->VideoPending());
+  go->gameObject().SetActive(false);
+  medkit.SetAmount(1);
+  EXPECT_EQ(count->GetText(), "left: 6") << "hidden: no longer followed";
+  Destroy(&go->gameObject());
+  Frames(1);
+  medkit.SetAmount(0);  // the panel is gone: nothing redraws a destroyed text
 }
 
 }  // namespace
