@@ -1,0 +1,224 @@
+// vardosk_screenshots: plays the game headless from a fresh data folder, taps through the menus
+// into the first level, wins it, and writes a picture of each screen on the way (drawn offscreen).
+//   vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]
+// --touch shows the touch layout (as on a phone); --extra adds the pause panel and its popups.
+#include <stdlib.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Registry.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MainThreadDispatcher.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/core/App.h"
+#include "game/core/AppState.h"
+#include "game/core/CustomPrefs.h"
+#include "game/gameplay/level/GameManager.h"
+#include "game/ui/level/UITouchControls.h"
+
+namespace {
+
+using OVFramework::Framework::App;
+using OVFramework::Framework::AppState;
+
+struct Options {
+  std::filesystem::path out = "docs/images";
+  int width = 1280, height = 720;
+  bool touch = false, extra = false;
+};
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto a = std::from_chars(s.data(), s.data() + x, w);
+  auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+  return a.ec == std::errc() && b.ec == std::errc() && a.ptr == s.data() + x &&
+         b.ptr == s.data() + s.size() && w >= 320 && h >= 240 && w <= 4096 && h <= 4096;
+}
+
+class Shooter {
+ public:
+  Shooter(const Options& o, const std::filesystem::path& home) : options(o) {
+    engine::Log::SetConsole(false);
+    engine::MainThreadDispatcher::MarkMainThread();
+    engine::Device::SetMachineIdFiles({home / "machine-id"});
+    engine::DataFolder::SetOverride(home / "data");
+    engine::KeyValueStore::SetDefault(std::make_unique<engine::KeyValueStore>(home / "data" / "prefs.json"));
+    OVFramework::Core::CustomPrefs::Clear();
+    App::ResetRunState();
+    App::SetWaitForWrites(true);
+    engine::WindowOptions window;
+    window.width = o.width;
+    window.height = o.height;
+    backend.Open(window);  // the screen size the layouts and the pictures follow
+    app::RegisterAllTypes();
+    UITouchControls::SetTouchMode(o.touch);
+    engine::WorldOptions wo;
+    wo.assets = VARDOSK_SOURCE_DIR "/assets";
+    world = std::make_unique<engine::World>(std::move(wo));
+    drain = world->AddPhaseHandler(engine::FramePhase::Input,
+                                   [] { engine::MainThreadDispatcher::Default().Drain(); });
+    audio = std::make_unique<engine::AudioSystem>(*world);
+    ui = std::make_unique<engine::UiTestDriver>(*world);
+  }
+  ~Shooter() {
+    ui.reset();
+    audio.reset();
+    drain.Reset();
+    world.reset();
+    App::ResetRunState();
+    OVFramework::Core::CustomPrefs::Clear();
+    engine::KeyValueStore::SetDefault(nullptr);
+    engine::DataFolder::SetOverride({});
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame();
+  }
+  bool Until(const std::function<bool()>& done, int maxFrames = 3600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      world->Frame();
+    }
+    return done();
+  }
+  bool InMenus() {
+    return App::IsVaild() && App::State() == AppState::Menus &&
+           world->Scenes().GetActiveScene().Name() == "Menu" && !world->Scenes().IsLoading();
+  }
+  bool InLevel() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->Playing() && !world->Scenes().IsLoading();
+  }
+  bool Tap(const std::string& path, int settle = 60) {
+    if (!ui->Click(path)) {
+      std::fprintf(stderr, "vardosk_screenshots: cannot tap %s\n", path.c_str());
+      return false;
+    }
+    Frames(settle);
+    return true;
+  }
+  bool Shot(const std::string& name) {
+    engine::CapturedFrame frame;
+    std::string why;
+    if (!engine::CaptureFrame(*world, frame, &why)) {
+      std::fprintf(stderr, "vardosk_screenshots: cannot draw %s: %s\n", name.c_str(), why.c_str());
+      return false;
+    }
+    auto file = options.out / (name + ".png");
+    if (!frame.WritePng(file)) {
+      std::fprintf(stderr, "vardosk_screenshots: cannot write %s\n", file.c_str());
+      return false;
+    }
+    std::printf("%s\n", file.c_str());
+    return true;
+  }
+
+  int Run() {
+    if (!world->Scenes().LoadSceneNow(world->Scenes().BuildScenes().front())) return 1;
+    if (!Until([this] { return InMenus(); })) return Fail("the menus never came up");
+    Frames(90);  // the balance counts up
+    const std::string w = "Canvas/Windows/";
+    if (!Shot("home")) return 1;
+    if (!Tap(w + "HomeWindow/Weapons", 90) || !Shot("weapons")) return 1;
+    // The first region's card opens its levels; the first level is the one to play.
+    if (!Tap(w + "ShopWindow/Header/Back") || !Tap(w + "HomeWindow/Campaign", 60)) return 1;
+    if (!ui->IsVisible(w + "MapWindow/Start") && !Tap(w + "MapWindow/Strip/CardTemplate(Clone)", 90))
+      return 1;
+    if (!Shot("map") || !Tap(w + "MapWindow/Start", 1)) return 1;
+    if (!Until([this] { return InLevel(); })) return Fail("the level never started");
+    Frames(150);
+    if (!Shot("level")) return 1;
+    GameManager* gm = GameManager::Instance();
+    if (options.extra) {
+      gm->Pause();
+      Frames(30);
+      if (!Shot("pause")) return 1;
+      if (!Tap("LevelUI/Pause/Panel/Powerups", 30) || !Shot("powerups")) return 1;
+      if (!Tap("LevelUI/PowerupsPopup/Panel/Close", 30) || !Tap("LevelUI/Pause/Panel/More", 30) ||
+          !Shot("options"))
+        return 1;
+      gm->Resume();
+      Frames(5);
+    }
+    for (int i = 0, n = gm->TotalEnemiesCount(); i < n; ++i) gm->OnEnemyDeath(nullptr, i == 0);
+    if (!Until([this] { return ui->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }))
+      return Fail("the end screen never offered its buttons");
+    Frames(30);
+    return Shot("end") ? 0 : 1;
+  }
+  int Fail(const char* why) {
+    std::fprintf(stderr, "vardosk_screenshots: %s\n", why);
+    return 1;
+  }
+
+  Options options;
+  engine::HeadlessBackend backend;
+  std::unique_ptr<engine::World> world;
+  engine::Subscription drain;
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<engine::UiTestDriver> ui;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out" && i + 1 < args.size()) {
+      o.out = args[++i];
+    } else if (args[i] == "--size" && i + 1 < args.size()) {
+      if (!ParseSize(args[++i], o.width, o.height)) {
+        std::fprintf(stderr, "vardosk_screenshots: --size needs WxH (320x240 to 4096x4096), not '%s'\n",
+                     args[i].c_str());
+        return 2;
+      }
+    } else if (args[i] == "--touch") {
+      o.touch = true;
+    } else if (args[i] == "--extra") {
+      o.extra = true;
+    } else {
+      std::fprintf(stderr, "usage: vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]\n");
+      return 2;
+    }
+  }
+  std::string why;
+  if (!engine::OffscreenRenderingAvailable(&why)) {
+    std::fprintf(stderr, "vardosk_screenshots: cannot draw offscreen here: %s\n", why.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.out, ec);
+  // A fresh installation each run, so the pictures show a new player's game.
+  std::string pattern = (std::filesystem::temp_directory_path() / "vardosk-shots-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::fprintf(stderr, "vardosk_screenshots: cannot make a temporary folder\n");
+    return 1;
+  }
+  std::filesystem::path home = pattern;
+  std::ofstream(home / "machine-id") << "0123456789abcdef0123456789abcdef\n";
+  int rc;
+  {
+    Shooter shooter(o, home);
+    rc = shooter.Run();
+  }
+  std::filesystem::remove_all(home, ec);
+  return rc;
+}
