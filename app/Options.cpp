@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace app {
 
@@ -14,6 +15,9 @@ std::string UsageText() {
          "  --level REGION:N    go from the splash straight into level N of a region (e.g. Harbor:1)\n"
          "  --bot               with --level: a built-in player plays the level through the controls,\n"
          "                      then the game quits with status 0 after printing the level_end line\n"
+         "  --bot-idle          like --bot, but in the level the bot stands still and presses nothing\n"
+         "  --seed N            seed the game's randomness (spawns, spread, the bot's aim), so a run can\n"
+         "                      be repeated; without it the draws differ from run to run\n"
          "  --help              show this text\n";
 }
 
@@ -32,6 +36,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--bot-idle") {
+      o.bot = true;
+      o.botIdle = true;
+    } else if (a == "--seed") {
+      const std::string* v = value("--seed");
+      if (!v) return std::nullopt;
+      std::uint32_t n = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (v->empty() || ec != std::errc() || end != v->data() + v->size()) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = n;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

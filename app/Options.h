@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the vardosk executable.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ struct LevelOption {
 struct Options {
   bool headless = false;
   bool help = false;
-  bool bot = false;  // a built-in player plays the --level level, then the game quits
-  int frames = -1;   // -1: run until the game quits
+  bool bot = false;                   // a built-in player plays the --level level, then the game quits
+  bool botIdle = false;               // the bot stands still in the level (with bot)
+  std::optional<std::uint32_t> seed;  // none: the game's usual seeds
+  int frames = -1;                    // -1: run until the game quits
   std::filesystem::path dataDir;
   std::filesystem::path assets;
   std::filesystem::path screenshot;

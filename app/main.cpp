@@ -12,6 +12,7 @@
 #include "app/Registry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/DataFolder.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/WindowAdPresenter.h"
+#include "game/gameplay/ai/SoldierAgent.h"
 #include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
 
@@ -106,6 +108,16 @@ int main(int argc, char** argv) {
   app::LevelEndReporter levelEnds(world, stdout);
   // The bot's run ends with its level, after the reporter (added first) printed the line.
   Ferrox::Runtime::LevelBot::SetEnabled(options->bot);
+  Ferrox::Runtime::LevelBot::SetIdle(options->botIdle);
+  if (options->seed) {
+    const int seed = static_cast<int>(*options->seed);
+    engine::Random::InitState(seed);
+    Ferrox::Runtime::LevelBot::SetSeed(*options->seed);
+    GameManager::SetRunSeed(seed);
+    // Small (soldiers derive their guns' seeds by multiplying in int) and above zero (zero means
+    // "no seed of its own" to a soldier).
+    SoldierAI::SoldierAgent::SetFirstSeed(static_cast<int>(*options->seed % 4000) * 64 + 1);
+  }
   engine::Subscription botRun;
   if (options->bot)
     botRun = world.AddPhaseHandler(engine::FramePhase::Input, [] {

@@ -70,6 +70,8 @@ class SoldierAgent : public engine::Behaviour {
   void SetPatrolPoints(std::vector<engine::Transform*> points);
   void SetMoveTarget(engine::Transform* target) { _moveTarget.Reset(target); }
   void SetSeed(int seed);
+  // Where the per-soldier seeds of soldiers without their own start counting (a run's seed).
+  static void SetFirstSeed(int seed) { nextSeed = seed; }
 
   void Awake() override;
   void Start() override;

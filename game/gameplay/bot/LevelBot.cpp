@@ -27,6 +27,8 @@ namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
 bool botOn = false;
+bool botIdle = false;
+std::uint32_t botSeed = 1234;
 engine::Ref<LevelBot> current;
 
 float YawOf(const Vector3& d) { return std::atan2(d.x, d.z) * kRadToDeg; }
@@ -40,6 +42,8 @@ Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 
 void LevelBot::SetEnabled(bool value) { botOn = value; }
 bool LevelBot::Enabled() { return botOn; }
+void LevelBot::SetIdle(bool value) { botIdle = value; }
+void LevelBot::SetSeed(std::uint32_t seed) { botSeed = seed; }
 
 void LevelBot::EnsureInLevel() {
   if (!botOn || current.get() || !GameManager::Instance()) return;
@@ -59,6 +63,7 @@ float LevelBot::TurnStep(float wanted, float ratePerSecond, float dt) {
 }
 
 void LevelBot::OnEnable() {
+  rng.seed(botSeed);
   // Hardware mode reads only the devices; combined mode lets the written names through while a
   // keyboard still works.
   if (CrossPlatformInputManager::ActiveMethod() == engine::ActiveInputMethod::Hardware) {
@@ -151,7 +156,7 @@ void LevelBot::Update() {
   engine::GameObject* player = gm ? gm->Player() : nullptr;
   FPController* controller = gm ? gm->PlayerController() : nullptr;
   engine::Camera* camera = controller ? controller->GetFPCamera() : nullptr;
-  if (!gm || !gm->Playing() || !player || !camera) {
+  if (botIdle || !gm || !gm->Playing() || !player || !camera) {
     ReleaseAll();
     return;
   }

@@ -21,6 +21,10 @@ class LevelBot : public engine::Behaviour {
   // Set by the executable; while on, every level gets one bot.
   static void SetEnabled(bool value);
   static bool Enabled();
+  // An idle bot stands still and presses nothing: the level must beat a player who does not play.
+  static void SetIdle(bool value);
+  // Seeds the aim error and the bot's other draws of every later bot.
+  static void SetSeed(std::uint32_t seed);
   // Adds the bot to the running level when enabled and it has none. Cheap; call every frame.
   static void EnsureInLevel();
 

@@ -34,6 +34,7 @@ engine::Ref<GameManager>& Registered() {
   static engine::Ref<GameManager> instance;
   return instance;
 }
+std::optional<int> runSeed;
 }  // namespace
 
 std::string GameManager::RegionName(const RegionData* region) {
@@ -45,8 +46,11 @@ GameManager::~GameManager() = default;
 
 GameManager* GameManager::Instance() { return Registered().get(); }
 
+void GameManager::SetRunSeed(std::optional<int> seed) { runSeed = seed; }
+
 void GameManager::Awake() {
   Registered().Reset(this);
+  if (runSeed) random.Reseed(*runSeed);
   // The player moves and looks only while the level plays.
   Ferrox::Runtime::LevelGate::SetStateSource([] {
     GameManager* level = Instance();

@@ -3,6 +3,7 @@
 // squad member, the countdown, the three endings with the reward, pausing and the ways out. One per
 // level scene, reached through Instance(), which is null outside a level (other areas treat that as
 // "playing").
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +141,8 @@ class GameManager : public engine::Behaviour {
   void SetFallbackSquad(engine::GameObject* squadTemplate) { fallbackSquad.Reset(squadTemplate); }
   // Seeds the draws of packs and spawn points (tests).
   void SetRandomSeed(int seed) { random.Reseed(seed); }
+  // A seed every level of this run starts from (the command line's); none keeps the fixed one.
+  static void SetRunSeed(std::optional<int> seed);
 
   engine::Event<GameState> OnGameStateChanged;
   engine::Event<int, int> OnEnemyDie;  // (killed, total)
