@@ -14,6 +14,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/core/BigNumberFormatter.h"
@@ -296,6 +297,45 @@ TEST_F(LevelScreensTest, TouchLayoutShowsOnlyOnceAFingerIsUsed) {
   World().Frame();
   EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Controls"));
   EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Powerups"));
+}
+
+// Each touch button holds the input name the player and the weapons read, for as long as the finger
+// stays on it.
+TEST_F(LevelScreensTest, TouchButtonsHoldTheNamesTheGameReads) {
+  UITouchControls::SetTouchMode(true);
+  EnterLevel();
+  World().RunFrames(3);
+  using CPIM = engine::CrossPlatformInputManager;
+  const std::string T = "LevelUI/Touch/Controls/";
+  struct Case {
+    std::string button, name;
+  } cases[] = {{"Fire", "Fire"},
+               {"FireLeft", "Fire"},
+               {"Sight", "Sight"},
+               {"Jump", "Jump"},
+               {"Crouch", "Crouch"},
+               {"Reload", "Reload"},
+               {"CancelSight", "Cancel Sight"},
+               {"SwitchWeapon", "Switch Weapon"}};
+  int finger = 3;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(driver->IsVisible(T + c.button)) << c.button;
+    engine::Vector2 at = driver->ScreenCenter(T + c.button);
+    driver->Events().InjectPointerDown(finger, at);
+    World().RunFrames(2);
+    EXPECT_TRUE(CPIM::GetButton(c.name)) << c.button << " holds " << c.name;
+    driver->Events().InjectPointerUp(finger, at);
+    World().RunFrames(2);
+    EXPECT_FALSE(CPIM::GetButton(c.name)) << c.button << " lets " << c.name << " go";
+    ++finger;
+  }
+  // Switch Weapon on release opens the weapon choice; closed, the pause button pauses.
+  EXPECT_TRUE(driver->IsVisible("LevelUI/WeaponSwitch/Panel"));
+  EXPECT_TRUE(driver->Click("LevelUI/WeaponSwitch/Panel/Close"));
+  World().RunFrames(20);
+  EXPECT_TRUE(driver->Click(T + "Pause"));
+  World().RunFrames(3);
+  EXPECT_FALSE(GameManager::Instance()->Playing()) << "the pause button paused the level";
 }
 
 // Every control of the touch layout and the HUD's panels at the shapes of real screens: inside the

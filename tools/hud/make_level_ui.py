@@ -250,13 +250,13 @@ def touch():
                 value("Letter", fill(), 18, initial=key)], active=False)]))
     controls = node("Controls", fill(), [], [
         look, stick,
-        touch_button("FireLeft", rect((0, 0), None, (430, 330), (110, 110)), "Fire1", "hud.touch.fire", size=110),
-        touch_button("Fire", rect((1, 0), None, (-210, 200), (150, 150)), "Fire1", "hud.touch.fire", size=150),
+        touch_button("FireLeft", rect((0, 0), None, (430, 330), (110, 110)), "Fire", "hud.touch.fire", size=110),
+        touch_button("Fire", rect((1, 0), None, (-210, 200), (150, 150)), "Fire", "hud.touch.fire", size=150),
         touch_button("Jump", rect((1, 0), None, (-70, 100), (96, 96)), "Jump", "hud.touch.jump", "Next"),
-        touch_button("Sight", rect((1, 0), None, (-70, 250), (96, 96)), "Fire2", "hud.touch.sight", "Ranking"),
+        touch_button("Sight", rect((1, 0), None, (-70, 250), (96, 96)), "Sight", "hud.touch.sight", "Ranking"),
         touch_button("SwitchWeapon", rect((1, 0), None, (-70, 400), (96, 96)), "Switch Weapon", "hud.touch.switch",
                      "Turn"),
-        touch_button("CancelSight", rect((1, 0), None, (-210, 350), (88, 88)), "CancelSight", "hud.touch.cancel",
+        touch_button("CancelSight", rect((1, 0), None, (-210, 350), (88, 88)), "Cancel Sight", "hud.touch.cancel",
                      "Exit", size=88),
         touch_button("Crouch", rect((1, 0), None, (-350, 210), (96, 96)), "Crouch", "hud.touch.crouch", "Back"),
         touch_button("Reload", rect((1, 0), None, (-350, 80), (96, 96)), "Reload", "hud.touch.reload", "Refresh"),
