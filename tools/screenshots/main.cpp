@@ -1,7 +1,9 @@
 // vardosk_screenshots: plays the game headless from a fresh data folder, taps through the menus
 // into the first level, wins it, and writes a picture of each screen on the way (drawn offscreen).
 //   vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]
-// --touch shows the touch layout (as on a phone); --extra adds the pause panel and its popups.
+// The level is drawn twice: as a mouse-and-keyboard player sees it and with the touch layout
+// (level_touch). --touch shows the touch layout throughout (as on a phone); --extra adds the pause
+// panel and its popups.
 #include <stdlib.h>
 
 #include <charconv>
@@ -145,6 +147,13 @@ class Shooter {
     if (!Until([this] { return InLevel(); })) return Fail("the level never started");
     Frames(150);
     if (!Shot("level")) return 1;
+    if (!options.touch) {
+      UITouchControls::SetTouchMode(true);
+      Frames(2);
+      if (!Shot("level_touch")) return 1;
+      UITouchControls::SetTouchMode(false);
+      Frames(2);
+    }
     GameManager* gm = GameManager::Instance();
     if (options.extra) {
       gm->Pause();
