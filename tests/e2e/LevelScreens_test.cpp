@@ -336,6 +336,11 @@ TEST_F(LevelScreensTest, TouchButtonsHoldTheNamesTheGameReads) {
   EXPECT_TRUE(driver->Click(T + "Pause"));
   World().RunFrames(3);
   EXPECT_FALSE(GameManager::Instance()->Playing()) << "the pause button paused the level";
+  GameManager::Instance()->Resume();  // the time scale is process-wide
+  World().Frame();
+  // So are the virtual buttons, with edges stamped by this world's frame count.
+  for (const auto& c : cases) CPIM::UnRegisterVirtualButton(c.name);
+  CPIM::UnRegisterVirtualButton("Pause");
 }
 
 // Every control of the touch layout and the HUD's panels at the shapes of real screens: inside the
