@@ -12,6 +12,7 @@
 #include "game/core/SoundManager.h"
 #include "game/services/Ads/Ads.h"
 #include "game/services/Ads/AppOpenAdManager.h"
+#include "game/ui/menu/UICrosspromotionRectBanner.h"
 
 namespace OVFramework::Framework::UI {
 
@@ -154,7 +155,10 @@ UIPopupWindow* UIControl::GetPopupNamed(std::string_view typeName) const {
 
 void UIControl::Quit() { App::Quit(); }
 
-bool UIControl::CrossPromotionBannerLoaded() { return RectBannerLoaded && RectBannerLoaded(); }
+bool UIControl::CrossPromotionBannerLoaded() {
+  UICrosspromotionRectBanner* banner = UICrosspromotionRectBanner::Instance();
+  return banner && banner->Loaded();
+}
 
 void UIControl::FollowBackKey() {
   engine::EventSystem* events = engine::EventSystem::Current();

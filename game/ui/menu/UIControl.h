@@ -57,8 +57,7 @@ class UIControl : public engine::Behaviour {
   // A popup found by its registered type name (a popup type that lives in another area).
   UIPopupWindow* GetPopupNamed(std::string_view typeName) const;
   static void Quit();
-  // Set by the cross-promotion banner: whether its picture is ready to stand in for a rectangle ad.
-  static inline std::function<bool()> RectBannerLoaded;
+  // The cross-promotion banner's picture is ready to stand in for a rectangle ad.
   static bool CrossPromotionBannerLoaded();
 
   void Awake() override;
