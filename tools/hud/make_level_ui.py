@@ -603,6 +603,20 @@ def not_enough_popup():
         node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
 
 
+# ---------------------------------------------------------------- end-screen offers (menu prefabs)
+
+
+def end_offers(ui):
+    """The video-gift and rating popups of the end chain: the menu's own prefabs, drawn over the end screen."""
+    ui["children"].append({"prefab": "Resources/UI/Menu/VideoBonusPopup", "name": "VideoBonusPopup"})
+    ui["children"].append({"prefab": "Resources/UI/Menu/RatePopup", "name": "RatePopup"})
+    end = next(c for c in ui["children"] if c.get("name") == "EndScreen")
+    screen = next(c for c in end["components"] if c["type"] == "UIEndScreen")
+    screen["_videoBonusPopup"] = "VideoBonusPopup"
+    screen["_raterPopup"] = "RatePopup"
+    return ui
+
+
 def level_ui():
     return {"name": "LevelUI", "components": [
         rect((0, 0), (1, 1), (0, 0), (0, 0)),
@@ -656,5 +670,5 @@ def write(path, data):
 
 
 if __name__ == "__main__":
-    write(OUT, level_ui())
+    write(OUT, end_offers(level_ui()))
     write(LOADING, loading_scene())

@@ -219,9 +219,11 @@ void UIEndScreen::RunStep(int index) {
     case 1: {
       if (engine::GameObject* p = _panel.get()) p->SetActive(false);
       auto* offers = App::Offers();
-      UIPopupWindow* gift = _videoBonusPopup.get();
-      if (gift && offers && offers->VideoBonus().GetGift())
-        gift->Show(after(0.5f));
+      auto* gift = _videoBonusPopup.get();
+      std::optional<OVFramework::Framework::Store::Offer::VideoGift> ready =
+          gift && offers ? offers->VideoBonus().GetGift() : std::nullopt;
+      if (ready)
+        gift->Show(ready, after(0.5f));
       else
         Continue(0.1f);
       return;

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/level/LevelScreens.h"
 #include "game/ui/level/UIUnlockedPopup.h"
+#include "game/ui/menu/UIOfferPopups.h"
 #include "game/ui/menu/UIPopupWindow.h"
 #include "game/ui/menu/UIWindow.h"
 
@@ -58,7 +59,7 @@ class UIEndScreen : public OVFramework::Framework::UI::UIWindow, public ILevelEn
   engine::Ref<engine::Text> _talentVal, _talentRewardVal;
   std::string _talentRewardFormat = "+{0}";
   engine::Ref<engine::Text> _totalReward;
-  engine::Ref<OVFramework::Framework::UI::UIPopupWindow> _videoBonusPopup;  // may be absent
+  engine::Ref<OVFramework::Framework::Store::Offer::UIVideoBonusPopup> _videoBonusPopup;  // may be absent
   engine::Ref<UIUnlockedPopup> _unlockedPopup;
   engine::Ref<OVFramework::Framework::UI::UIPopupWindow> _raterPopup;  // may be absent
 
