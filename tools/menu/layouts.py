@@ -783,6 +783,165 @@ def daily_window():
     ])
 
 
+# ---------------------------------------------------------------- promotion and rating
+
+
+def rate_star(n):
+    """A star button named by its number; the lit star shows over the dim one."""
+    return node(str(n), rect((0.5, 0.5), None, ((n - 3) * 92, 0), (88, 88)), [
+        image("#00000001", raycast=True), {"type": "Button", "onClick": [handler(".", "OnStarClicked", str(n))]},
+        {"type": "UISoundExt"}], [
+        node("Dim", fill(4), [image("#3A4452", icon("Star"))]),
+        node("Lit", fill(4), [image(GOLD, icon("Star"))], active=False)])
+
+
+def rate_popup():
+    stars = ["Panel/Rate/Stars/%d/Lit" % n for n in range(1, 6)]
+    p = popup("RatePopup", "UIRatePopup", {"_stars": stars, "_rateGroup": "Panel/Rate", "_reportGroup": "Panel/Report"},
+              (600, 420), [
+        node("Rate", fill(), [], [
+            label("Title", "menu.rate.title", rect((0.5, 1), (0.5, 1), (0, -50), (560, 50)), 36, color=ACCENT),
+            label("Question", "menu.rate.question", rect((0.5, 1), (0.5, 1), (0, -108), (540, 40)), 24, color=DIM),
+            node("Stars", rect((0.5, 0.5), None, (0, 10), (470, 96)), [], [rate_star(n) for n in range(1, 6)]),
+            button("Later", rect((0.5, 0), (0.5, 0), (-130, 56), (220, 80)), [handler(".", "Dismiss")],
+                   key="menu.rate.later"),
+            button("Rate", rect((0.5, 0), (0.5, 0), (130, 56), (220, 80)), [handler(".", "OnRateClicked")],
+                   key="menu.rate.rate", color=ACCENT, label_color=DARK)]),
+        node("Report", fill(), [], [
+            label("Title", "menu.rate.thanks", rect((0.5, 1), (0.5, 1), (0, -50), (560, 50)), 36, color=ACCENT),
+            label("Text", "menu.rate.report", rect((0.5, 0.5), None, (0, 30), (520, 120)), 26),
+            button("Close", rect((0.5, 0), (0.5, 0), (-130, 56), (220, 80)), [handler(".", "Dismiss")],
+                   key="menu.close"),
+            button("Feedback", rect((0.5, 0), (0.5, 0), (130, 56), (220, 80)), [handler(".", "ReportProblem")],
+                   key="menu.rate.feedback", color=GREEN)], active=False)])
+    return p
+
+
+def splash_ad_popup():
+    """The popup between screens: the rectangle ad or the promotion banner fill its middle."""
+    return popup("SplashAdPopup", "UISplashAdPopupWindow", {}, (700, 480), [
+        label("Title", "menu.promo.sponsored", rect((0.5, 1), (0.5, 1), (0, -28), (400, 30)), 20, color=DIM),
+        button("Close", rect((0.5, 0), (0.5, 0), (0, 46), (220, 72)), [handler(".", "Close")], key="menu.close")])
+
+
+def promotion_banner():
+    """The promotion picture: an always-active holder (so it follows the manifest) with a hidden group."""
+    return {"name": "PromotionBanner", "components": [
+        rect((0.5, 0.5), None, (0, 20), (640, 330)),
+        {"type": "UICrosspromotionRectBanner", "_group": "Group", "_texture": "Group/Picture"}], "children": [
+        node("Group", fill(), [], [
+            node("Picture", rect((0.5, 0.5), None, (0, 0), (640, 330)), [
+                image("#FFFFFF", raycast=True), {"type": "Button", "onClick": [handler(".", "OnClicked")]}])],
+             active=False)]}
+
+
+def promotion_home(d):
+    """The home screen's corner for the maker's other apps: the rotating icon over a more-games button."""
+    d["children"].append(node("MoreGames", rect((1, 0.5), (1, 0.5), (-110, -40), (160, 260)), [], [
+        node("Promo", rect((0.5, 1), (0.5, 1), (0, -64), (128, 128)), [
+            {"type": "UICrosspromotionIcon", "_group": "MoreGames/Promo/Group", "_icon": "MoreGames/Promo/Group/Icon",
+             "_interval": 10}], [
+            node("Group", fill(), [image(PANEL2, SPRITE_PANEL, raycast=True),
+                                   {"type": "Button", "onClick": [handler("MoreGames/Promo", "OnClicked")]},
+                                   {"type": "UISoundExt"}], [
+                node("Icon", fill(8), [{"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False}])],
+                 active=False)]),
+        button("More", rect((0.5, 0), (0.5, 0), (0, 44), (160, 88)), [handler("MoreGames/More", "OnMoreClicked")],
+               key="menu.promo.more", size=22, children=[]),
+    ]))
+    d["children"][-1]["children"][1]["components"].append({"type": "UIMoreGame"})
+    return d
+
+
+def promotion_options(d):
+    """A store button for the maker's other game beside the options."""
+    d["children"].append(
+        node("OtherGame", rect((1, 0), (1, 0), (-190, 110), (300, 88)), [
+            image(BLUE, SPRITE_BUTTON, raycast=True),
+            {"type": "Button", "onClick": [handler("OtherGame", "OnPlayClicked")]}, {"type": "UISoundExt"},
+            {"type": "UICrosspromotion"}], [label("Label", "menu.promo.othergame", fill(8), 22)]))
+    return d
+
+
+def write_promotion():
+    write("RatePopup", rate_popup())
+    write("SplashAdPopup", splash_ad_popup())
+    write("PromotionBanner", promotion_banner())
+
+
+# ---------------------------------------------------------------- 3D previews
+
+PREVIEW_LAYER = 25  # "Preview" in Settings/Layers.json: only the stages' cameras see it
+
+
+def preview_stage():
+    """Where a preview model turns: a camera looking at the table's side with two lights of its own, and
+    a sun from behind the camera. Placed far below the menu. (The scene's ambient is left alone: a
+    level keeps whatever the last scene set.)"""
+    return {"name": "PreviewStage", "components": [], "children": [
+        {"name": "Camera", "position": [3, 0.35, 0], "rotation": [6, -90, 0], "components": [
+            {"type": "Camera", "fieldOfView": 30, "backgroundColor": "#00000000", "clearFlags": "SolidColor"}],
+         "children": [
+             {"name": "Key", "position": [0.8, 0.9, 0.2], "components": [
+                 {"type": "Light", "lightType": "Point", "color": "#FFFFFF", "intensity": 1.6, "range": 14}]},
+             {"name": "Rim", "position": [-0.9, 0.4, 5.5], "components": [
+                 {"type": "Light", "lightType": "Point", "color": "#CFE0FF", "intensity": 0.8, "range": 10}]}]},
+        {"name": "Sun", "rotation": [35, -60, 0], "components": [
+            {"type": "Light", "color": "#FFF4E2", "intensity": 1.5}]},
+        {"name": "Table", "components": []}]}
+
+
+def preview_model(name, size, stage_at, **fields):
+    """A raw image filling its parent that shows a stage's camera."""
+    f = {"_image": name, "_stage": "@Resources/UI/Menu/PreviewStage", "_stagePosition": list(stage_at),
+         "_textureWidth": size[0], "_textureHeight": size[1]}
+    f.update(fields)
+    return node("Model", fill(), [{"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False},
+                                  dict({"type": "UIModelPreview"}, **f)])
+
+
+def _child(d, name):
+    return next(c for c in d["children"] if c["name"] == name)
+
+
+def _light_backdrop(preview, name):
+    # Dark guns and uniforms read against a lighter disc than the panels'.
+    disc = _child(preview, name)
+    next(c for c in disc["components"] if c["type"] == "Image")["color"] = "#56626F"
+
+
+def preview_weapons(d):
+    """The weapons screen's turntable shows the weapon's model over its picture."""
+    preview = _child(d, "Preview")
+    kids = preview["children"]
+    at = next(i for i, c in enumerate(kids) if c["name"] == "Picture") + 1
+    kids.insert(at, preview_model("Preview/Model", (720, 480), (0, -500, 0), _spinSpeed=18))
+    _light_backdrop(preview, "Glow")
+    turn = next(c for c in preview["components"] if c["type"] == "UIWeaponTurnTable")
+    turn["_preview"] = "Preview/Model"
+    turn["_sensitivity"] = 300  # degrees for a drag across the whole screen
+    return d
+
+
+def preview_team(d):
+    """The squad screen shows the member's model, idling, over its portrait."""
+    preview = _child(d, "Preview")
+    kids = preview["children"]
+    at = next(i for i, c in enumerate(kids) if c["name"] == "Portrait") + 1
+    kids.insert(at, preview_model("Preview/Model", (450, 480), (1000, -500, 0), _spinSpeed=15, _fill=0.95, _modelYaw=90,
+                                  _animator="@Resources/Gameplay/Soldiers/SoldierAnimator"))
+    _light_backdrop(preview, "Glow")
+    win = next(c for c in d["components"] if c["type"] == "UITeamWindow")
+    win["_preview"] = "Preview/Model"
+    return d
+
+
+def preview_camera_mask(scene_data):
+    cam = next(o for o in scene_data["objects"] if o["name"] == "Main Camera")
+    cam["components"][0]["cullingMask"] = ~(1 << PREVIEW_LAYER)
+    return scene_data
+
+
 def scene(windows, popups, screens):
     canvas_children = [
         node("Background", fill(), [image(BG)]),
@@ -838,32 +997,37 @@ def with_control(inst, cls):
 
 def main():
     write("TopBar", top_bar_fix(top_bar()))
-    write("HomeWindow", home())
+    write("HomeWindow", promotion_home(home()))
     write("MapWindow", map_window())
-    write("ShopWindow", shop_window())
+    write("ShopWindow", preview_weapons(shop_window()))
     write("ThanksPopup", thanks_popup())
     write("NotEnoughPopup", not_enough_popup())
     write("TalentsWindow", talents_window())
     write("TalentUpgradedPopup", talent_upgraded_popup())
     write("VideoBonusPopup", video_bonus_popup())
-    write("TeamWindow", team_window())
-    write("OptionWindow", option_window())
+    write("TeamWindow", preview_team(team_window()))
+    write("OptionWindow", promotion_options(option_window()))
     write("PackStoreWindow", pack_store_window())
     write("DailyBonusWindow", daily_window())
     write("ExitGamePopup", exit_popup())
+    write_promotion()
+    write("PreviewStage", preview_stage())
     # The bar comes last so it draws over every screen.
     windows = ["HomeWindow", "MapWindow", "ShopWindow", "TalentsWindow", "TeamWindow", "OptionWindow", "PackStoreWindow", "DailyBonusWindow", "TopBar"]
-    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup", "ExitGamePopup"]
+    popups = ["ThanksPopup", "NotEnoughPopup", "TalentUpgradedPopup", "VideoBonusPopup", "ExitGamePopup",
+              "SplashAdPopup"]
     screens = [("Home", ["HomeWindow", "TopBar"]), ("Map", ["MapWindow", "TopBar"]), ("Shop", ["ShopWindow", "TopBar"]),
                ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"]),
                ("Option", ["OptionWindow", "TopBar"]), ("PackStore", ["PackStoreWindow", "TopBar"]),
                ("DailyBonus", ["DailyBonusWindow", "TopBar"])]
-    s = scene(windows, popups, screens)
+    s = preview_camera_mask(scene(windows, popups, screens))
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
                   "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency", "TeamWindow": "UITeamWindow"}
     for inst in s["objects"][2]["children"][1]["children"] + s["objects"][2]["children"][2]["children"]:
         if inst["name"] in controlled:
             with_control(inst, controlled[inst["name"]])
+    # The banner sits over the popup that shows it, and stays active to follow the manifest.
+    s["objects"][2]["children"][2]["children"].append(prefab_instance("PromotionBanner"))
     with open(SCENE, "w", encoding="utf-8") as f:
         json.dump(s, f, indent=1, ensure_ascii=False)
         f.write("\n")

@@ -4,20 +4,28 @@
 #include "game/ui/menu/UIBuyItemThanks.h"
 #include "game/ui/menu/UIBuyPanel.h"
 #include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UICrosspromotion.h"
+#include "game/ui/menu/UICrosspromotionButton.h"
+#include "game/ui/menu/UICrosspromotionIcon.h"
+#include "game/ui/menu/UICrosspromotionRectBanner.h"
 #include "game/ui/menu/UIDailyBonus.h"
 #include "game/ui/menu/UIFreeCoin.h"
 #include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIInfoPopup.h"
 #include "game/ui/menu/UILocalize.h"
 #include "game/ui/menu/UIMapScrollView.h"
+#include "game/ui/menu/UIModelPreview.h"
+#include "game/ui/menu/UIMoreGame.h"
 #include "game/ui/menu/UINotEnoughCurrency.h"
 #include "game/ui/menu/UIOfferPopups.h"
 #include "game/ui/menu/UIPackStoreWindow.h"
 #include "game/ui/menu/UIPopupManager.h"
 #include "game/ui/menu/UIPopupWindow.h"
+#include "game/ui/menu/UIRatePopup.h"
 #include "game/ui/menu/UIScreen.h"
 #include "game/ui/menu/UIShopWindow.h"
 #include "game/ui/menu/UISoundExt.h"
+#include "game/ui/menu/UISplashAdPopupWindow.h"
 #include "game/ui/menu/UIStoreItemPack.h"
 #include "game/ui/menu/UITalentsWindow.h"
 #include "game/ui/menu/UITeamWindow.h"
@@ -29,6 +37,20 @@
 namespace GameUi {
 
 using namespace OVFramework::Framework::UI;
+
+namespace {
+// The maker's other apps, the rating popup and the 3D previews.
+void RegisterPromotionTypes() {
+  engine::RegisterType<UICrosspromotionIcon>("UICrosspromotionIcon");
+  engine::RegisterType<UICrosspromotionRectBanner>("UICrosspromotionRectBanner");
+  engine::RegisterType<UISplashAdPopupWindow>("UISplashAdPopupWindow");
+  engine::RegisterType<UICrosspromotion>("UICrosspromotion");
+  engine::RegisterType<UICrosspromotionButton>("UICrosspromotionButton");
+  engine::RegisterType<UIMoreGame>("UIMoreGame");
+  engine::RegisterType<OVFramework::Framework::Rater::UIRatePopup>("UIRatePopup");
+  engine::RegisterType<UIModelPreview>("UIModelPreview");
+}
+}  // namespace
 
 void RegisterMenuTypes() {
   engine::RegisterType<UIWindow>("UIWindow");
@@ -82,6 +104,7 @@ void RegisterMenuTypes() {
   engine::RegisterType<UIMapLevelList>("UIMapLevelList");
   engine::RegisterType<UIMapLevelCell>("UIMapLevelCell");
   engine::RegisterType<UIMapDragable>("UIMapDragable");
+  RegisterPromotionTypes();
 }
 
 }  // namespace GameUi

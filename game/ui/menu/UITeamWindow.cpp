@@ -116,12 +116,22 @@ void UITeamWindow::OnSelectTeam(TeamData* data) {
   if (_teamInfo) _teamInfo->Set(data);
   if (_portrait) _portrait->SetSprite(data->Avater128());
   ClearPreview();
-  if (data->Preview() && _turnTable) {
-    engine::GameObject* g = engine::Instantiate(*data->Preview(), _turnTable.get());
-    g->transform().SetLocalPosition({0, 0, -1});
-    slide = engine::Tweens::LocalMove(g->transform(), {0, 0, 0}, 1.3f);
+  engine::GameObject* g = nullptr;
+  if (UIModelPreview* preview = _preview.get(); preview && data->Preview()) {
+    _turnTable = preview->Table();
+    g = preview->Place(*data->Preview());
+  } else if (data->Preview() && _turnTable) {
+    g = engine::Instantiate(*data->Preview(), _turnTable.get());
+    g->transform().SetLocalPosition({0, 0, 0});
+  }
+  if (g) {
+    // Slides onto its place (the stage centres it there).
+    engine::Vector3 place = g->transform().LocalPosition();
+    g->transform().SetLocalPosition(place + engine::Vector3{0, 0, -1});
+    slide = engine::Tweens::LocalMove(g->transform(), place, 1.3f);
     _currentTurnTableObject = g;
   }
+  if (_portrait) _portrait->gameObject().SetActive(!g || !_preview);
   RedrawButtons();
   if (_buyPanel) _buyPanel->Set(data, nullptr, 1, BuyOption::All, false);
   for (auto& c : _cells)

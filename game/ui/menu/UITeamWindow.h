@@ -11,6 +11,7 @@
 #include "game/model/TeamData.h"
 #include "game/ui/menu/UIBuyPanel.h"
 #include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UIModelPreview.h"
 #include "game/ui/menu/UIWeaponInfo.h"
 #include "game/ui/menu/UIWindow.h"
 
@@ -81,7 +82,8 @@ class UITeamWindow : public OVFramework::Framework::UI::UIWindow {
   engine::Ref<engine::GameObject> _teamCellPrefab;
   engine::Ref<UITeamInfo> _teamInfo;
   engine::Ref<engine::Transform> _turnTable;
-  engine::Ref<engine::Image> _portrait;  // the member's picture where no 3D preview is drawn
+  engine::Ref<engine::Image> _portrait;  // the member's picture where it has no model to show
+  engine::Ref<UIModelPreview> _preview;  // the 3D stage; its table replaces `_turnTable`
   engine::Ref<engine::GameObject> _buyButton;
   engine::Ref<engine::GameObject> _equipButton;
   engine::Ref<OVFramework::Framework::Store::UI::UIBuyPanel> _buyPanel;
@@ -105,6 +107,7 @@ class UITeamWindow : public OVFramework::Framework::UI::UIWindow {
     v("_teamInfo", _teamInfo);
     v("_turnTable", _turnTable);
     v("_portrait", _portrait);
+    v("_preview", _preview);
     v("_buyButton", _buyButton);
     v("_equipButton", _equipButton);
     v("_buyPanel", _buyPanel);

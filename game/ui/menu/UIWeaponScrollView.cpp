@@ -38,6 +38,15 @@ void UIWeaponTurnTable::Set(WeaponData* data) {
   if (_currentAdditionalObject) engine::Destroy(_currentAdditionalObject.get());
   _currentWeaponObject = nullptr;
   _currentAdditionalObject = nullptr;
+  if (UIModelPreview* preview = _preview.get(); preview && data->Preview()) {
+    _table = preview->Table();
+    _currentWeaponObject = preview->Place(*data->Preview());
+    if (_thumbnail) _thumbnail->gameObject().SetActive(!_currentWeaponObject);
+    _force = 0;
+    return;
+  }
+  if (_preview) _preview->Clear();
+  if (_thumbnail) _thumbnail->gameObject().SetActive(true);
   if (!_table) return;
   auto place = [this](engine::GameObject* templ) -> engine::GameObject* {
     if (!templ) return nullptr;

@@ -13,6 +13,7 @@
 #include "game/model/WeaponData.h"
 #include "game/ui/menu/BaseCell.h"
 #include "game/ui/menu/UIBuyPanel.h"
+#include "game/ui/menu/UIModelPreview.h"
 #include "game/ui/menu/UIWeaponInfo.h"
 
 class UIWeaponCell;
@@ -28,8 +29,10 @@ class UIWeaponTurnTable : public engine::Behaviour,
                           public engine::IPointerDownHandler {
  public:
   engine::Ref<engine::Transform> _table;
-  // The weapon's picture where no 3D preview can be drawn into the UI.
+  // The weapon's picture where it has no model to show.
   engine::Ref<engine::Image> _thumbnail;
+  // The 3D stage the model turns on; its table replaces `_table`.
+  engine::Ref<UIModelPreview> _preview;
   float _sensitivity = 0.8f;
   float _firiction = 5;
   float _turnButtonForce = 5;
@@ -50,6 +53,7 @@ class UIWeaponTurnTable : public engine::Behaviour,
   void Fields(V& v) {
     v("_table", _table);
     v("_thumbnail", _thumbnail);
+    v("_preview", _preview);
     v("_sensitivity", _sensitivity);
     v("_firiction", _firiction);
     v("_turnButtonForce", _turnButtonForce);
