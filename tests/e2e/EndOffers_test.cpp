@@ -8,6 +8,7 @@
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Objects.h"
+#include "engine/sdk/Sdks.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/model/DailyBonus.h"
@@ -31,6 +32,7 @@ class EndOffersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::unsetenv("VARDOSK_TITLE_ID");
+    engine::Sdks::ResetAll();  // fresh ad stand-ins: the gift needs a video this run loads
     run = std::make_unique<GameRun>(install);
     ASSERT_GT(run->Start(), 0);
     driver = std::make_unique<engine::UiTestDriver>(*run->world);
@@ -40,6 +42,7 @@ class EndOffersTest : public ::testing::Test {
     OVFramework::Services::ServicePlatform::SetReachability({});
     driver.reset();
     run.reset();
+    engine::Sdks::ResetAll();
   }
   // Plays into a level, wins it and waits for the end screen's buttons.
   void WinALevel() {
