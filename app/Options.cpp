@@ -13,8 +13,9 @@ std::string UsageText() {
          "  --assets DIR        read the game's data from DIR\n"
          "  --screenshot FILE   write the last frame as a PNG file (headless: drawn offscreen)\n"
          "  --level REGION:N    go from the splash straight into level N of a region (e.g. Harbor:1)\n"
-         "  --bot               with --level: a built-in player plays the level through the controls,\n"
-         "                      then the game quits with status 0 after printing the level_end line\n"
+         "  --bot               a built-in player: with --level it plays that level, then the game quits\n"
+         "                      with status 0 after printing the level_end line; without, it taps\n"
+         "                      through the menus into each level not won yet until one is lost\n"
          "  --bot-idle          like --bot, but in the level the bot stands still and presses nothing\n"
          "  --seed N            seed the game's randomness (spawns, spread, the bot's aim), so a run can\n"
          "                      be repeated; without it the draws differ from run to run\n"
@@ -89,10 +90,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
-  }
-  if (o.bot && !o.level) {
-    error = "--bot needs --level REGION:N";
-    return std::nullopt;
   }
   return o;
 }

@@ -29,6 +29,7 @@
 #include "game/gameplay/ai/SoldierAgent.h"
 #include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/ui/bot/MenuBot.h"
 
 namespace {
 
@@ -82,8 +83,11 @@ int main(int argc, char** argv) {
   engine::Device::SetHeadless(options->headless);
 
   app::RegisterAllTypes();
-  // In a window the stand-in ads wait for the player's close button; headless they close by themselves.
-  if (!options->headless) engine::Sdks::SetAdPresenter(std::make_shared<engine::WindowAdPresenter>());
+  // In a window the stand-in ads wait for the player's close button; headless they close by themselves,
+  // except for the bot's run through the menus, which closes them as a player does.
+  const bool menuBot = options->bot && !options->level;
+  if (!options->headless || menuBot)
+    engine::Sdks::SetAdPresenter(std::make_shared<engine::WindowAdPresenter>());
   engine::WorldOptions worldOptions;
   worldOptions.assets = assets;
   // Files the build writes (build information) sit beside the build, over the shipped ones.
@@ -119,7 +123,16 @@ int main(int argc, char** argv) {
     SoldierAI::SoldierAgent::SetFirstSeed(static_cast<int>(*options->seed % 4000) * 64 + 1);
   }
   engine::Subscription botRun;
-  if (options->bot)
+  std::unique_ptr<Ferrox::Runtime::MenuBot> journey;
+  if (menuBot) {
+    // From the splash through the menus into each level not won yet, until a loss.
+    Ferrox::Runtime::MenuBot::Settings settings;
+    settings.idle = options->botIdle;
+    journey = std::make_unique<Ferrox::Runtime::MenuBot>(world, settings);
+    botRun = world.AddPhaseHandler(engine::FramePhase::Input, [&journey] {
+      if (journey->Finished()) engine::Application::Quit();
+    });
+  } else if (options->bot)
     botRun = world.AddPhaseHandler(engine::FramePhase::Input, [] {
       Ferrox::Runtime::LevelBot::EnsureInLevel();
       if (GameManager* level = GameManager::Instance();

@@ -1,0 +1,133 @@
+// The built-in player's whole way from a fresh data folder: splash and ad, home, map, the first level
+// node, loading, the level, the end screen and back to the map, with every step a touch; then a
+// second start of the same installation finds the win and its coins in the save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+#include "engine/sdk/Sdks.h"
+#include "engine/sdk/WindowAdPresenter.h"
+#include "game/gameplay/level/GameManager.h"
+#include "game/model/ProfileData.h"
+#include "game/model/RegionList.h"
+#include "game/ui/bot/MenuBot.h"
+#include "tests/e2e/E2eApp.h"
+
+namespace e2e {
+namespace {
+
+using Ferrox::Runtime::MenuBot;
+
+// A run of the bot over the real start with device input and the ad placeholder a window shows.
+class BotRun {
+ public:
+  BotRun(const Installation& install, MenuBot::Settings settings) : run(install), input(*run.world) {
+    engine::Sdks::SetAdPresenter(std::make_shared<engine::WindowAdPresenter>());
+    bot = std::make_unique<MenuBot>(*run.world, settings);
+    run.world->Scenes().LoadSceneNow(run.world->Scenes().BuildScenes().front());
+  }
+  ~BotRun() {
+    bot.reset();
+    // The ad stand-ins keep the presenter they were made with.
+    engine::Sdks::ResetAll();
+  }
+  // Frames until the predicate holds or the bot is done; false when the frames ran out first.
+  bool Until(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      run.world->Frame();
+    }
+    return done();
+  }
+  std::vector<std::string> Steps() const {
+    std::vector<std::string> out;
+    for (auto& s : bot->Journey()) out.push_back(s.what);
+    return out;
+  }
+
+  GameRun run;
+  engine::InputSystem input;
+  std::unique_ptr<MenuBot> bot;
+};
+
+// Whether `wanted` appears in `steps` in this order (other steps may come between).
+bool InOrder(const std::vector<std::string>& steps, const std::vector<std::string>& wanted) {
+  auto at = steps.begin();
+  for (const auto& w : wanted) {
+    at = std::find(at, steps.end(), w);
+    if (at == steps.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& steps) {
+  std::string out;
+  for (const auto& s : steps) out += s + "; ";
+  return out;
+}
+
+RegionData* Harbor() {
+  for (RegionData* r : App::User()->Regions())
+    if (r && GameManager::RegionName(r) == "Harbor") return r;
+  return nullptr;
+}
+
+TEST(BotJourney, FromAFreshFolderTheBotWinsHarborOneThroughTheScreensAndASecondStartKeepsIt) {
+  ::unsetenv("VARDOSK_TITLE_ID");
+  Installation install;
+  int coinsAfter = 0;
+  {
+    BotRun run(install, {});
+    int coinsBefore = -1, paid = -1;
+    bool backOnMap = run.Until(
+        [&] {
+          if (coinsBefore < 0 && App::IsVaild() && App::User()) coinsBefore = App::User()->SoftCurrency();
+          if (GameManager* gm = GameManager::Instance();
+              gm && gm->GetGameState() == GameState::COMPLETED && paid < 0)
+            paid = gm->Reward() + gm->TalentReward();
+          return run.bot->Finished() || InOrder(run.Steps(), {"won Harbor 1", "map"});
+        },
+        60 * 240);
+    auto steps = run.Steps();
+    ASSERT_TRUE(backOnMap) << Joined(steps);
+    EXPECT_FALSE(run.bot->Finished()) << run.bot->Reason();
+    EXPECT_TRUE(InOrder(
+        steps, {"splash", "ad", "tap ad close", "home", "tap Campaign", "map", "tap level node Harbor 1",
+                "loading", "level Harbor 1", "won Harbor 1", "end screen", "tap end screen Home", "map"}))
+        << Joined(steps);
+    EXPECT_EQ(run.bot->LevelsWon(), 1);
+    ASSERT_GT(paid, 0);
+    coinsAfter = App::User()->SoftCurrency();
+    EXPECT_EQ(coinsAfter, coinsBefore + paid);
+    ASSERT_NE(Harbor(), nullptr);
+    EXPECT_EQ(Harbor()->CurrentLevel(), 1) << "level 1 won, level 2 is next";
+  }
+  // The second start reads the profile back from the save the first one wrote.
+  GameRun again(install);
+  ASSERT_GT(again.Start(), 0);
+  ASSERT_NE(Harbor(), nullptr);
+  EXPECT_EQ(Harbor()->CurrentLevel(), 1);
+  EXPECT_EQ(App::User()->SoftCurrency(), coinsAfter);
+}
+
+TEST(BotJourney, ABotThatStandsStillInTheLevelLosesItAndTheRunEnds) {
+  ::unsetenv("VARDOSK_TITLE_ID");
+  Installation install;
+  MenuBot::Settings idle;
+  idle.idle = true;
+  BotRun run(install, idle);
+  ASSERT_TRUE(run.Until([&] { return run.bot->Finished(); }, 60 * 400)) << Joined(run.Steps());
+  EXPECT_EQ(run.bot->Reason(), "lost Harbor 1") << Joined(run.Steps());
+  EXPECT_TRUE(
+      InOrder(run.Steps(), {"home", "map", "tap level node Harbor 1", "level Harbor 1", "lost Harbor 1"}));
+  EXPECT_EQ(run.bot->LevelsWon(), 0);
+  EXPECT_EQ(Harbor()->CurrentLevel(), 0) << "nothing won";
+}
+
+}  // namespace
+}  // namespace e2e
