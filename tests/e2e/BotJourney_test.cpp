@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/WindowAdPresenter.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/gameplay/player/INC.h"
 #include "game/model/ProfileData.h"
 #include "game/model/RegionList.h"
+#include "game/services/Ads/AppOpenAdManager.h"
 #include "game/ui/bot/MenuBot.h"
 #include "tests/e2e/E2eApp.h"
 
@@ -26,7 +29,10 @@ using Ferrox::Runtime::MenuBot;
 class BotRun {
  public:
   BotRun(const Installation& install, MenuBot::Settings settings) : run(install), input(*run.world) {
+    // Fresh stand-ins, as in a new process, showing their ads the way a window does.
+    engine::Sdks::ResetAll();
     engine::Sdks::SetAdPresenter(std::make_shared<engine::WindowAdPresenter>());
+    AppOpenAdManager::SetSplashAdShown(false);
     bot = std::make_unique<MenuBot>(*run.world, settings);
     run.world->Scenes().LoadSceneNow(run.world->Scenes().BuildScenes().front());
   }
@@ -34,6 +40,11 @@ class BotRun {
     bot.reset();
     // The ad stand-ins keep the presenter they were made with.
     engine::Sdks::ResetAll();
+    // The virtual controls outlive the world; a later world counts its frames from 0 again.
+    for (auto name : Ferrox::INC::GetAxes()) engine::CrossPlatformInputManager::UnRegisterVirtualAxis(name);
+    for (auto name : Ferrox::INC::GetButtons())
+      engine::CrossPlatformInputManager::UnRegisterVirtualButton(name);
+    engine::CrossPlatformInputManager::SwitchActiveInputMethod(engine::ActiveInputMethod::Hardware);
   }
   // Frames until the predicate holds or the bot is done; false when the frames ran out first.
   bool Until(const std::function<bool()>& done, int maxFrames) {
