@@ -928,7 +928,7 @@ def preview_team(d):
     preview = _child(d, "Preview")
     kids = preview["children"]
     at = next(i for i, c in enumerate(kids) if c["name"] == "Portrait") + 1
-    kids.insert(at, preview_model("Preview/Model", (450, 480), (1000, -500, 0), _spinSpeed=15, _fill=0.95, _modelYaw=90,
+    kids.insert(at, preview_model("Preview/Model", (450, 480), (1000, -500, 0), _spinSpeed=15, _fill=1.0, _modelYaw=90,
                                   _animator="@Resources/Gameplay/Soldiers/SoldierAnimator"))
     _light_backdrop(preview, "Glow")
     win = next(c for c in d["components"] if c["type"] == "UITeamWindow")

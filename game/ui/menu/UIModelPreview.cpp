@@ -73,10 +73,15 @@ void UIModelPreview::Frame(engine::GameObject& model) {
   // Centre the model on the table's axis, its middle at the table's height.
   engine::Vector3 offset = table->Position() - bounds.center;
   model.transform().SetPosition(model.transform().Position() + offset);
-  // Back the camera off along its view until the model's sphere fills the share of the view.
-  float radius = std::max(bounds.extents.Magnitude(), 0.05f);
-  float half = engine::Mathf::Deg2Rad * camera->FieldOfView() * 0.5f;
-  float distance = radius / std::max(std::sin(half) * std::clamp(_fill, 0.1f, 1.0f), 1e-3f);
+  // Back the camera off along its view until the model's height, or its widest turn, fills the share
+  // of the view; the turn's depth is added so the near side stays inside too.
+  float up = std::max(bounds.extents.y, 0.02f);
+  float across = std::max({bounds.extents.x, bounds.extents.z, 0.02f});
+  float tanV = std::tan(engine::Mathf::Deg2Rad * camera->FieldOfView() * 0.5f);
+  float tanH = tanV * std::max(camera->Aspect(), 0.1f);
+  float fill = std::clamp(_fill, 0.1f, 1.0f);
+  float distance = std::max(up / tanV, across / tanH) / fill + across;
+  float radius = std::max(up, across);
   engine::Transform& eye = camera->transform();
   eye.SetPosition(table->Position() - eye.Forward() * distance);
   camera->SetFarClipPlane(distance + radius * 4 + 1);

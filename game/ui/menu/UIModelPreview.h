@@ -22,7 +22,7 @@ class UIModelPreview : public engine::Behaviour {
   engine::Vector3 _stagePosition{0, -500, 0};
   int _textureWidth = 512;
   int _textureHeight = 512;
-  float _fill = 0.85f;    // share of the view's height the model's sphere takes
+  float _fill = 0.85f;    // share of the view the model's height, or its widest turn, takes
   float _spinSpeed = 20;  // degrees a second of real time; 0 keeps it still
   float _modelYaw = 0;    // degrees: how a placed model first turns towards the camera
   engine::AnimatorController* _animator = nullptr;  // played on placed models that have none
