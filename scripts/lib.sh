@@ -40,6 +40,7 @@ VARDOSK_PACKAGES=(
   sox
   libsox-fmt-all
   fonts-dejavu-core
+  gnuplot-nox
 )
 
 # Folders whose *.h / *.cpp files are ours and must follow .clang-format.
