@@ -152,7 +152,8 @@ def level_objects(region, player_spots, spawn_points):
         {"prefab": "Resources/Gameplay/Player/FPPlayer", "name": "Player"},
         {"prefab": "Resources/UI/Level/LevelUI", "name": "LevelUI"},
         {"name": "KillPlane", "position": [0, -10, 0], "components": [{"type": "SoldierKillPlane"}]},
-    ]
+    ] + [{"prefab": "Resources/Gameplay/Level/AmmoStation", "name": f"AmmoStation{i}", "position": [x, 0, z]}
+         for i, (x, z) in enumerate(AMMO_STATIONS)]
 
 
 def sun(s, rot, intensity=1.1, color="#FFF1D8"):
@@ -289,6 +290,10 @@ DROPS = {
 # Levels (first, last) and the kinds their pack draws from.
 TIERS = [((1, 5), ["Recruit"]), ((6, 12), ["Recruit", "Rifleman"]), ((13, 20), ["Rifleman", "Veteran"]),
          ((21, 30), ["Rifleman", "Veteran", "Gunner"]), ((31, 40), ["Veteran", "Gunner", "Rifleman"])]
+# Two ammunition boxes that come back, in the corners behind the players' spots of every arena.
+AMMO_STATIONS = [(-14, -36), (14, -36)]
+AMMO_STATION_ROUNDS = 45
+AMMO_STATION_DELAY = 4  # s; a box holds one magazine of the gun in hand
 SQUAD = ["Hale", "Quinn", "Rook"]  # the squad templates, Resources/Gameplay/Soldiers/Squad<Name>
 
 
@@ -324,6 +329,15 @@ def soldier_prefabs():
     return files
 
 
+def ammo_station():
+    # The ammunition box that comes back: later levels ask for more rounds than the soldiers leave.
+    prefab = json.loads((ROOT / "assets" / PICKUPS[1:] / "AmmoBox.prefab").read_text())
+    prefab["name"] = "AmmoStation"
+    component(prefab, "PickableItem").update({"value": AMMO_STATION_ROUNDS, "destroyAfterUse": False,
+                                              "isReusable": True, "reusableDelay": AMMO_STATION_DELAY})
+    return prefab
+
+
 def packs(region):
     # One row per level: (level - 1, level]. Early levels are easy (few alive at once, slow waves);
     # later ones bring more soldiers at once, sooner.
@@ -352,6 +366,7 @@ def main():
     }
     for name, color in materials().items():
         files[ASSETS / MATERIALS / f"{name}.asset"] = dump({"type": "Material", "color": color})
+    files[ASSETS / "Resources/Gameplay/Level/AmmoStation.prefab"] = dump(ammo_station())
     for rel, prefab in soldier_prefabs().items():
         files[ASSETS / "Resources/Gameplay/Level" / rel] = dump(prefab)
     for region in ["Harbor", "Refinery", "Outpost"]:

@@ -8,14 +8,18 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/core/App.h"
 #include "game/gameplay/ai/Combatant.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/FPController.h"
+#include "game/gameplay/player/IHealth.h"
 #include "game/gameplay/player/INC.h"
 #include "game/gameplay/weapons/IInventory.h"
+#include "game/gameplay/weapons/PickableItem.h"
 #include "game/gameplay/weapons/WeaponReloadSystem.h"
 
 namespace Ferrox::Runtime {
@@ -110,6 +114,123 @@ bool LevelBot::Visible(const Vector3& eye, SoldierAI::Combatant& target) const {
   return hit.distance > dist - kSkip - 0.3f;
 }
 
+namespace {
+
+// Only the world blocks sight; bodies, hit zones, pick-ups and triggers do not.
+int WorldMask() {
+  static const int mask = [] {
+    int m = engine::Physics::kDefaultRaycastLayers;
+    for (const char* name :
+         {"Player", "AI", "AI Friendly", "AI Enemy", "Remote Body", "ColliderLayer", "ColliderInactiveLayer",
+          "FriendlyColliderLayer", "Ragdoll", "Bullet", "Trigger", "Pickup", "Weapon", "UI"}) {
+      int layer = engine::LayerMask::NameToLayer(name);
+      if (layer >= 0) m &= ~(1 << layer);
+    }
+    return m;
+  }();
+  return mask;
+}
+
+constexpr float kSightRange = 45;  // m; the soldiers see 40 m
+
+float PathLength(const std::vector<Vector3>& corners) {
+  float length = 0;
+  for (size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+}  // namespace
+
+void LevelBot::StickFor(float moveYaw, float facingYaw, float& horizontal, float& vertical) {
+  float rel = WrapDegrees(moveYaw - facingYaw) / kRadToDeg;
+  horizontal = std::sin(rel);
+  vertical = std::cos(rel);
+}
+
+bool LevelBot::Hidden(const Vector3& feet, float eyeHeight) const {
+  const Vector3 eye = feet + Vector3{0, eyeHeight, 0};
+  const Vector3 chest = feet + Vector3{0, eyeHeight * 0.6f, 0};
+  for (const Seen& e : enemies) {
+    Vector3 head = e.who->HeadPoint();
+    if (Vector3::Distance(head, eye) > kSightRange) continue;
+    if (!engine::Physics::Linecast(head, eye, WorldMask(), engine::Physics::QTI::Ignore) ||
+        !engine::Physics::Linecast(head, chest, WorldMask(), engine::Physics::QTI::Ignore))
+      return false;
+  }
+  return true;
+}
+
+bool LevelBot::FindHideout(const Vector3& feet, float eyeHeight) {
+  // Spots on rings around the player, out of every enemy's sight; the shortest walk wins, and a walk
+  // toward the enemies counts double.
+  struct Spot {
+    Vector3 at;
+    float cost;
+  };
+  std::vector<Spot> spots;
+  Vector3 away;
+  for (const Seen& e : enemies)
+    if (e.distance < kSightRange) away += Flat(feet - e.who->transform().Position()).Normalized();
+  away = away.Normalized();
+  for (float radius : {2.5f, 5.0f, 8.0f, 12.0f, 17.0f}) {
+    for (int i = 0; i < 16; ++i) {
+      float a = static_cast<float>(i) * (6.2831853f / 16);
+      Vector3 dir{std::sin(a), 0, std::cos(a)};
+      engine::NavMeshHit hit;
+      if (!engine::NavMesh::SamplePosition(feet + dir * radius, hit, 1.5f)) continue;
+      if (!Hidden(hit.position, eyeHeight)) continue;
+      float toward = Vector3::Dot(dir, away) < 0 ? 2.0f : 1.0f;
+      spots.push_back({hit.position, Flat(hit.position - feet).Magnitude() * toward});
+    }
+    if (spots.size() >= 6) break;
+  }
+  std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.cost < b.cost; });
+  // The straight line guessed the cost; the path decides among the best few.
+  float best = 1e9f;
+  for (size_t i = 0; i < spots.size() && i < 4; ++i) {
+    engine::NavMeshPath found;
+    if (!engine::NavMesh::CalculatePath(feet, spots[i].at, found) ||
+        found.Status() != engine::NavMeshPathStatus::PathComplete)
+      continue;
+    float length = PathLength(found.Corners());
+    if (length < best && length < 30) {
+      best = length;
+      hideout = spots[i].at;
+    }
+  }
+  return best < 1e9f;
+}
+
+bool LevelBot::FindPickup(const Vector3& feet, float health, bool wantAmmo, bool outOfAmmo) {
+  // Farther boxes are left for later, unless the gun is dry: then any box will do, and a box that
+  // comes back is worth waiting at.
+  float best = outOfAmmo ? 1e9f : 25;
+  bool found = false;
+  for (PickableItem* item : engine::FindObjectsOfType<PickableItem>()) {
+    if (!item || !item->gameObject().ActiveInHierarchy()) continue;
+    if (item->IsUsed() && !(outOfAmmo && item->IsReusable())) continue;
+    auto type = item->GetObjectType();
+    bool wanted = (type == PickableItem::ItemType::HealthBox && health < 0.85f) ||
+                  (type == PickableItem::ItemType::Ammo && wantAmmo) ||
+                  type == PickableItem::ItemType::SoftCurrency;
+    if (!wanted) continue;
+    Vector3 at = item->transform().Position();
+    float d = Flat(at - feet).Magnitude();
+    if (d < best && std::abs(at.y - feet.y) < 2.5f) {
+      best = d;
+      pickup = at;
+      found = true;
+    }
+  }
+  return found;
+}
+
+float LevelBot::FacingYaw() const {
+  auto* gm = GameManager::Instance();
+  FPController* controller = gm ? gm->PlayerController() : nullptr;
+  return controller ? YawOf(controller->GetCameraLook().GetPlayerTargetRot() * Vector3::forward) : 0.0f;
+}
+
 void LevelBot::Look(float yawTo, float pitchTo, float dt) {
   auto* gm = GameManager::Instance();
   FPController* controller = gm ? gm->PlayerController() : nullptr;
@@ -127,10 +248,11 @@ void LevelBot::Look(float yawTo, float pitchTo, float dt) {
   pitchCmd = ky != 0 ? pitch / ky : 0;
 }
 
-void LevelBot::Walk(const Vector3& from, const Vector3& goal, float dt) {
+float LevelBot::PathYaw(const Vector3& from, const Vector3& goal, float dt) {
   pathTimer -= dt;
-  if (pathTimer <= 0 || corner >= path.size()) {
+  if (pathTimer <= 0 || corner >= path.size() || Vector3::Distance(goal, pathGoal) > 1.0f) {
     pathTimer = 0.5f;
+    pathGoal = goal;
     engine::NavMeshPath found;
     path.clear();
     corner = 0;
@@ -141,17 +263,46 @@ void LevelBot::Walk(const Vector3& from, const Vector3& goal, float dt) {
   Vector3 next = corner < path.size() ? path[corner] : goal;
   while (corner + 1 < path.size() && Flat(next - from).Magnitude() < 0.6f) next = path[++corner];
   Vector3 to = Flat(next - from);
-  float yawTo = YawOf(to);
-  Look(yawTo, 0, dt);
+  if (corner + 1 >= path.size() && to.Magnitude() < 0.4f) return std::nanf("");
+  return YawOf(to);
+}
+
+void LevelBot::Aim(const Vector3& eye, SoldierAI::Combatant& target, float distance, float dt, bool& fire) {
+  // The head up close, where the aim error still lands on it; the chest farther off.
+  const bool head = distance < headRange;
+  Vector3 to = (head ? target.HeadPoint() : target.ChestPoint()) - eye;
+  Look(YawOf(to) + aimOffset.x, PitchOf(to) + aimOffset.y, dt);
   auto* controller = GameManager::Instance()->PlayerController();
-  float yawNow = YawOf(controller->GetCameraLook().GetPlayerTargetRot() * Vector3::forward);
-  moveV = std::abs(WrapDegrees(yawTo - yawNow)) < 35 ? 1.0f : 0.2f;
+  // On target when the camera's real line passes within the chest's reach.
+  Vector3 forward = controller->GetFPCamera()->transform().Forward();
+  float off = std::acos(std::clamp(Vector3::Dot(forward, to.Normalized()), -1.0f, 1.0f)) * kRadToDeg;
+  float allowed = std::max(1.0f, std::atan2(head ? 0.12f : 0.3f, distance) * kRadToDeg + aimError);
+  fire = off < allowed;
+}
+
+void LevelBot::CheckStuck(const Vector3& feet, float dt) {
+  // Walking but not moving: sidestep for a moment.
+  bool walking = std::abs(moveV) + std::abs(moveH) > 0.1f;
+  if (walking && Flat(feet - lastPosition).Magnitude() < 0.5f * dt)
+    stuckTimer += dt;
+  else
+    stuckTimer = 0;
+  if (stuckTimer > 1.0f) {
+    stuckTimer = 0;
+    sidestepTimer = 0.8f;
+    sidestepDir = -sidestepDir;
+  }
+  if (sidestepTimer > 0) {
+    sidestepTimer -= dt;
+    moveH = sidestepDir;
+  }
+  lastPosition = feet;
 }
 
 void LevelBot::Update() {
   float dt = engine::Time::DeltaTime();
   yawCmd = pitchCmd = moveV = moveH = 0;
-  bool fire = false, reload = false;
+  bool fire = false, reload = false, crouch = false;
   GameManager* gm = GameManager::Instance();
   engine::GameObject* player = gm ? gm->Player() : nullptr;
   FPController* controller = gm ? gm->PlayerController() : nullptr;
@@ -162,21 +313,37 @@ void LevelBot::Update() {
   }
   const Vector3 feet = player->transform().Position();
   const Vector3 eye = camera->transform().Position();
+  const float eyeHeight = std::max(1.0f, eye.y - feet.y);
 
-  SoldierAI::Combatant* seen = nullptr;
-  SoldierAI::Combatant* nearest = nullptr;
-  float seenDist = 1e9f, nearestDist = 1e9f;
+  enemies.clear();
+  Seen* target = nullptr;
+  Seen* nearest = nullptr;
   for (SoldierAI::Combatant* c : SoldierAI::Combatant::All()) {
     if (!c || c->IsPlayer() || c->GetFaction() != SoldierAI::Faction::Enemy || !c->IsAlive()) continue;
-    float d = Vector3::Distance(eye, c->ChestPoint());
-    if (d < nearestDist) {
-      nearestDist = d;
-      nearest = c;
-    }
-    if (d < seenDist && Visible(eye, *c)) {
-      seenDist = d;
-      seen = c;
-    }
+    enemies.push_back({c, Vector3::Distance(eye, c->ChestPoint()), false});
+  }
+  int visibleCount = 0;
+  for (Seen& e : enemies) {
+    e.visible = e.distance < 60 && Visible(eye, *e.who);
+    if (e.visible) ++visibleCount;
+    if (e.visible && (!target || e.distance < target->distance)) target = &e;
+    if (!nearest || e.distance < nearest->distance) nearest = &e;
+  }
+  quietTimer = target ? 0 : quietTimer + dt;
+  if (!hasHome) {
+    // The ammunition box nearest the start, or the start itself.
+    home = feet;
+    hasHome = true;
+    float best = 1e9f;
+    for (PickableItem* item : engine::FindObjectsOfType<PickableItem>())
+      if (item && item->IsReusable() && item->GetObjectType() == PickableItem::ItemType::Ammo) {
+        float d = Vector3::Distance(item->transform().Position(), feet);
+        if (d < best) best = d, home = item->transform().Position();
+      }
+  }
+  if (nearest) {
+    lastThreat = nearest->who->transform().Position();
+    hasThreat = true;
   }
 
   aimTimer -= dt;
@@ -186,53 +353,142 @@ void LevelBot::Update() {
     aimOffset = {n(rng), n(rng), 0};
   }
 
-  if (seen) {
-    Vector3 to = seen->ChestPoint() - eye;
-    float yawTo = YawOf(to) + aimOffset.x;
-    float pitchTo = PitchOf(to) + aimOffset.y;
-    Look(yawTo, pitchTo, dt);
-    // On target when the camera's real line passes within the chest's reach.
-    Vector3 forward = camera->transform().Forward();
-    float off = std::acos(std::clamp(Vector3::Dot(forward, to.Normalized()), -1.0f, 1.0f)) * kRadToDeg;
-    float allowed = std::max(1.5f, std::atan2(0.3f, seenDist) * kRadToDeg + aimError);
-    fire = off < allowed;
-    if (seenDist > 25) moveV = 1;
-    // Side to side while fighting: a moving target is harder to hit.
-    strafeTimer -= dt;
-    if (strafeTimer <= 0) {
-      strafeTimer = std::uniform_real_distribution<float>(0.6f, 1.4f)(rng);
-      strafeDir = -strafeDir;
-    }
-    moveH = strafeDir;
-    stuckTimer = 0;
-  } else if (nearest) {
-    Walk(feet, nearest->transform().Position(), dt);
-    // Walking but not moving: sidestep for a moment.
-    if (Flat(feet - lastPosition).Magnitude() < 0.5f * dt)
-      stuckTimer += dt;
-    else
-      stuckTimer = 0;
-    if (stuckTimer > 1.0f) {
-      stuckTimer = 0;
-      sidestepTimer = 0.8f;
-      sidestepDir = -sidestepDir;
-    }
-  }
-  if (sidestepTimer > 0) {
-    sidestepTimer -= dt;
-    moveH = sidestepDir;
-  }
-  lastPosition = feet;
+  float healthNow = 1;
+  if (IHealth* health = gm->PlayerHealth(); health && health->GetMaxHealth() > 0)
+    healthNow = static_cast<float>(health->GetHealth()) / static_cast<float>(health->GetMaxHealth());
+  WeaponReloadSystem* ammo = nullptr;
+  if (IInventory* inventory = gm->PlayerInventory())
+    if (engine::Transform* weapon = inventory->GetActiveWeaponTransform())
+      ammo = weapon->gameObject().GetComponentInChildren<WeaponReloadSystem>();
+  const bool empty = ammo && ammo->BulletsIsEmpty();
+  const bool canReload = ammo && !ammo->IsReloading() && !ammo->ClipsIsEmpty() &&
+                         ammo->GetBulletCount() < ammo->GetMaxBulletCount();
+  const bool lowMagazine = ammo && ammo->GetBulletCount() * 3 < ammo->GetMaxBulletCount();
+  const bool wantAmmo = ammo && ammo->GetClipCount() < ammo->GetMaxBulletCount() * 2;
+  // Only the magazine left: time to fetch more before it runs out in a fight.
+  const bool dry = ammo && ammo->ClipsIsEmpty();
 
-  if (IInventory* inventory = gm->PlayerInventory()) {
-    if (engine::Transform* weapon = inventory->GetActiveWeaponTransform()) {
-      auto* ammo = weapon->gameObject().GetComponentInChildren<WeaponReloadSystem>();
-      if (ammo && ammo->BulletsIsEmpty() && !ammo->IsReloading() && !ammo->ClipsIsEmpty()) {
-        reload = true;
-        fire = false;
-      }
+  // Choose what to do. Hurt, or empty with enemies in sight: out of sight until healed.
+  hideoutTimer -= dt;
+  const bool hurt = healthNow < retreatBelow;
+  pickupTimer -= dt;
+  if (pickupTimer <= 0) {
+    pickupTimer = 0.5f;
+    hasPickup = FindPickup(feet, healthNow, wantAmmo, dry);
+  }
+  if (dry && hasPickup && (empty || !(target && target->distance < 8))) mode = Mode::Collect;
+  if ((hurt || (empty && target)) && mode != Mode::Retreat && mode != Mode::Recover && !(dry && hasPickup)) {
+    if (FindHideout(feet, eyeHeight)) {
+      mode = Mode::Retreat;
+      hideoutTimer = 0.5f;
     }
   }
+  if (mode == Mode::Retreat || mode == Mode::Recover) {
+    bool healed = healthNow >= resumeAt && !(ammo && ammo->IsReloading()) && !empty;
+    // Someone walked round the corner close by: no time to run, fight.
+    bool cornered = target && target->distance < 8;
+    if (healed || cornered || enemies.empty()) {
+      mode = target ? Mode::Fight : Mode::Hunt;
+    } else if (hideoutTimer <= 0) {
+      hideoutTimer = 0.5f;
+      // The spot seen from where the enemies are now: keep it only while it still hides.
+      if (!Hidden(hideout, eyeHeight) && !FindHideout(feet, eyeHeight))
+        mode = target ? Mode::Fight : Mode::Hunt;
+    }
+  }
+  if (mode != Mode::Retreat && mode != Mode::Recover) {
+    if (target && !(dry && hasPickup && (empty || target->distance >= 8)))
+      mode = Mode::Fight;
+    else if (hasPickup)
+      mode = Mode::Collect;
+    else
+      mode = Mode::Hunt;
+  }
+
+  const float facing = FacingYaw();
+  switch (mode) {
+    case Mode::Fight: {
+      Aim(eye, *target->who, target->distance, dt, fire);
+      if (target->distance > 25) {
+        moveV = 1;
+      } else {
+        // Down on one knee and still: the steadiest shot, and a smaller target behind low cover.
+        crouch = true;
+      }
+      if (canReload && lowMagazine && visibleCount == 0) reload = true;
+      break;
+    }
+    case Mode::Retreat:
+    case Mode::Recover: {
+      float yaw = PathYaw(feet, hideout, dt);
+      if (std::isnan(yaw)) {
+        mode = Mode::Recover;
+      } else {
+        mode = Mode::Retreat;
+        // Face the enemy in sight and back away, shooting when on target; otherwise face the way.
+        if (target) {
+          Aim(eye, *target->who, target->distance, dt, fire);
+        } else {
+          Look(yaw, 0, dt);
+        }
+        StickFor(yaw, facing, moveH, moveV);
+      }
+      if (mode == Mode::Recover) {
+        if (target)
+          Aim(eye, *target->who, target->distance, dt, fire);
+        else if (hasThreat)
+          Look(YawOf(Flat(lastThreat - feet)), 0, dt);
+      }
+      if (canReload && !target) reload = true;
+      break;
+    }
+    case Mode::Collect: {
+      float yaw = PathYaw(feet, pickup, dt);
+      if (std::isnan(yaw)) {
+        // There; a box that comes back may still be away.
+        if (!dry) {
+          hasPickup = false;
+          pickupTimer = 0;
+        }
+        if (target) Aim(eye, *target->who, target->distance, dt, fire);
+      } else {
+        if (target)
+          Aim(eye, *target->who, target->distance, dt, fire);
+        else
+          Look(yaw, 0, dt);
+        StickFor(yaw, facing, moveH, moveV);
+      }
+      if (canReload && lowMagazine) reload = true;
+      break;
+    }
+    case Mode::Hunt: {
+      // Hold near the ammunition while the soldiers come; go looking only when none shows for a while.
+      Vector3 goal = nearest ? nearest->who->transform().Position() : feet;
+      bool holding = hasHome && quietTimer < holdSeconds && nearest;
+      if (holding) goal = home;
+      float yaw = nearest ? PathYaw(feet, goal, dt) : std::nanf("");
+      if (!std::isnan(yaw) && !(holding && Flat(home - feet).Magnitude() < 2.5f)) {
+        Look(yaw, 0, dt);
+        StickFor(yaw, facing, moveH, moveV);
+        // Turn first, then walk: no stepping sideways into the open.
+        if (std::abs(WrapDegrees(yaw - facing)) > 35) moveV *= 0.2f, moveH *= 0.2f;
+      } else if (nearest) {
+        Look(YawOf(Flat(nearest->who->transform().Position() - feet)), 0, dt);
+      }
+      if (canReload && lowMagazine) reload = true;
+      break;
+    }
+  }
+  CheckStuck(feet, dt);
+
+  if (empty && canReload) reload = true;
+  if (reload) fire = false;
+  if (empty) fire = false;
+
+  // The crouch button toggles: tap it when the stance is not the wanted one.
+  const bool crouched = controller->GetCrouchSystem().IsCrouch();
+  crouchPhase = crouch != crouched ? (crouchPhase + 1) % 20 : 0;
+  Press(INC::CROUCH, crouch != crouched && crouchPhase == 1);
 
   CrossPlatformInputManager::SetAxis(INC::CHAR_VERTICAL, moveV);
   CrossPlatformInputManager::SetAxis(INC::CHAR_HORIZONTAL, moveH);

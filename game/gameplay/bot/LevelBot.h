@@ -1,9 +1,12 @@
 #pragma once
 // A built-in player for unattended level runs. It reads the world to choose what to do but acts
 // only through the virtual input names the controls write, with a limited turn rate and a small
-// aim error, so it exercises the same paths a person does.
+// aim error, so it exercises the same paths a person does. It plays as a careful person would:
+// it fights what it sees, backs out of sight to let its health come back, reloads where nobody
+// sees it and walks over the ammunition and health boxes the soldiers leave.
 #include <cstdint>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Vector3.h"
@@ -36,30 +39,70 @@ class LevelBot : public engine::Behaviour {
   void Fields(V& v) {
     v("turnRate", turnRate);
     v("aimError", aimError);
+    v("retreatBelow", retreatBelow);
+    v("resumeAt", resumeAt);
+    v("headRange", headRange);
+    v("holdSeconds", holdSeconds);
   }
 
   // Wraps an angle to [-180, 180), degrees.
   static float WrapDegrees(float a);
   // The step toward `wanted` a turn rate allows in dt, degrees.
   static float TurnStep(float wanted, float ratePerSecond, float dt);
+  // The stick (horizontal, vertical) that walks toward world yaw `moveYaw` while facing `facingYaw`.
+  static void StickFor(float moveYaw, float facingYaw, float& horizontal, float& vertical);
+
+  enum class Mode { Hunt, Fight, Retreat, Recover, Collect };
+  Mode CurrentMode() const { return mode; }
 
  private:
+  struct Seen {
+    SoldierAI::Combatant* who = nullptr;
+    float distance = 0;
+    bool visible = false;
+  };
+
   void ReleaseAll();
   void Press(std::string_view button, bool down);
   bool Visible(const engine::Vector3& eye, SoldierAI::Combatant& target) const;
+  // True when no live enemy within sight range could see a player standing at `feet`.
+  bool Hidden(const engine::Vector3& feet, float eyeHeight) const;
+  bool FindHideout(const engine::Vector3& feet, float eyeHeight);
+  bool FindPickup(const engine::Vector3& feet, float health, bool wantAmmo, bool outOfAmmo);
+  float FacingYaw() const;
   void Look(float yawTo, float pitchTo, float dt);
-  void Walk(const engine::Vector3& from, const engine::Vector3& goal, float dt);
+  // Steps along a navmesh path to `goal`; returns the world yaw to walk at (NaN when there).
+  float PathYaw(const engine::Vector3& from, const engine::Vector3& goal, float dt);
+  void Aim(const engine::Vector3& eye, SoldierAI::Combatant& target, float distance, float dt, bool& fire);
+  void CheckStuck(const engine::Vector3& feet, float dt);
 
-  float turnRate = 270;   // degrees per second
-  float aimError = 0.6f;  // degrees, re-rolled a few times a second
+  float turnRate = 270;       // degrees per second
+  float aimError = 0.6f;      // degrees, re-rolled a few times a second
+  float retreatBelow = 0.5f;  // of full health: back out of sight
+  float resumeAt = 0.9f;      // of full health: back into the fight
+  float headRange = 18;       // m: aims at heads nearer than this
+  float holdSeconds = 10;     // s without an enemy in sight before going looking for one
 
+  Mode mode = Mode::Hunt;
   std::mt19937 rng{1234};
+  std::vector<Seen> enemies;
   engine::Vector3 aimOffset;
   float aimTimer = 0;
   std::vector<engine::Vector3> path;
+  engine::Vector3 pathGoal;
   size_t corner = 0;
   float pathTimer = 0;
+  engine::Vector3 hideout;
+  float hideoutTimer = 0;
+  engine::Vector3 pickup;
+  float pickupTimer = 0;
+  bool hasPickup = false;
   engine::Vector3 lastPosition;
+  engine::Vector3 lastThreat;  // where the nearest enemy was last
+  bool hasThreat = false;
+  engine::Vector3 home;  // where to hold while no enemy shows
+  bool hasHome = false;
+  float quietTimer = 0;  // s since an enemy was last in sight
   float stuckTimer = 0;
   float sidestepTimer = 0;
   float sidestepDir = 1;
@@ -67,6 +110,7 @@ class LevelBot : public engine::Behaviour {
   float strafeDir = 1;
   int firePhase = 0;
   int reloadPhase = 0;
+  int crouchPhase = 0;
   float yawCmd = 0, pitchCmd = 0;
   float moveV = 0, moveH = 0;
   bool switched = false;
