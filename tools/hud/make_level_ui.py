@@ -328,9 +328,9 @@ def end_screen():
                                      ("TimeLeft", "hud.end.time"), ("Coins", "hud.end.coins")]):
         rows.append(node(name, rect((0.5, 1), None, (0, -150 - i * 64), (640, 56)),
                          [image(PANEL2, SPRITE_BUTTON), {"type": "CanvasGroup", "alpha": 0}], [
-                             label("Label", key, rect((0, 0.5), None, (130, 0), (240, 44)), 24, "MiddleLeft"),
+                             label("Label", key, rect((0, 0.5), None, (148, 0), (240, 44)), 24, "MiddleLeft"),
                              value("Count", rect((0.5, 0.5), None, (40, 0), (140, 44)), 26),
-                             value("Reward", rect((1, 0.5), None, (-90, 0), (160, 44)), 26, "MiddleRight", GOLD)]))
+                             value("Reward", rect((1, 0.5), None, (-108, 0), (160, 44)), 26, "MiddleRight", GOLD)]))
         groups.append(E + name)
     talent = node("Talent", rect((0.5, 1), None, (0, -410), (640, 56)),
                   [image("#3A2F1A", SPRITE_BUTTON), {"type": "CanvasGroup", "alpha": 0}], [
@@ -339,9 +339,9 @@ def end_screen():
                       value("Bonus", rect((1, 0.5), None, (-90, 0), (160, 44)), 26, "MiddleRight", GOLD)],
                   active=False)
     total = node("Total", rect((0.5, 1), None, (0, -480), (640, 64)), [], [
-        label("Label", "hud.end.total", rect((0, 0.5), None, (130, 0), (240, 50)), 30, "MiddleLeft"),
+        label("Label", "hud.end.total", rect((0, 0.5), None, (148, 0), (240, 50)), 30, "MiddleLeft"),
         node("Coin", rect((1, 0.5), None, (-30, 0), (40, 40)), [image(GOLD, icon("Coin"))]),
-        value("Value", rect((1, 0.5), None, (-140, 0), (180, 56)), 36, "MiddleRight", GOLD)])
+        value("Value", rect((1, 0.5), None, (-152, 0), (180, 56)), 36, "MiddleRight", GOLD)])
     buttons = node("Buttons", rect((0.5, 0), None, (0, 60), (900, 90)), [], [
         button("Home", rect((0.5, 0.5), None, (-330, 0), (200, 84)), [handler("EndScreen", "OnBack")], PANEL2,
                "hud.end.home", "Home"),
@@ -355,8 +355,8 @@ def end_screen():
     double = button("Double", rect((1, 1), None, (-150, -60), (240, 80)), [handler("EndScreen", "OnDoubleClicked")],
                     ACCENT, "hud.end.double", "Video", 22, active=False)
     panel = node("Panel", rect((0.5, 0.5), None, (0, 0), (1000, 680)), [image(PANEL, SPRITE_PANEL, raycast=True)], [
-        label("Won", "hud.end.won", rect((0.5, 1), None, (0, -60), (600, 70)), 48, color=GOLD, active=False),
-        label("Lost", "hud.end.lost", rect((0.5, 1), None, (0, -60), (600, 70)), 48, color=RED, active=False),
+        label("Won", "hud.end.won", rect((0.5, 1), None, (0, -60), (440, 70)), 48, color=GOLD, active=False),
+        label("Lost", "hud.end.lost", rect((0.5, 1), None, (0, -60), (440, 70)), 48, color=RED, active=False),
         *rows, talent, total, buttons, double])
     fields = {"_panel": "EndScreen/Panel", "_tweens": groups, "_buttons": E + "Buttons", "_btnDouble": E + "Double",
               "_succeedObjs": [E + "Won"], "_failedObjs": [E + "Lost"],
