@@ -13,6 +13,7 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -23,11 +24,13 @@
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/HitInfo.h"
 #include "game/gameplay/player/PlayerHitMarker.h"
+#include "game/gameplay/weapons/Crosshair.h"
 #include "game/model/ProfileData.h"
 #include "game/services/ServicePlatform.h"
 #include "game/ui/level/HUDDamage.h"
 #include "game/ui/level/HUDPlayerHitMaker.h"
 #include "game/ui/level/Radar.h"
+#include "game/ui/level/UIBuyPowerupPopup.h"
 #include "game/ui/level/UIEndScreen.h"
 #include "game/ui/level/UIHUD.h"
 #include "game/ui/level/UILoading.h"
@@ -266,6 +269,71 @@ TEST_F(LevelScreensTest, LeavingMidLevelReturnsToTheMapWithNothingLeftInTheLists
   HUDDamage::Show(5, nullptr, {}, 1.0f);
   Ferrox::Runtime::PlayerHitMarker::CreateHitMarkerObject(nullptr);
   World().RunFrames(5);
+}
+
+// A powerup button with nothing left opens the buy popup: short of coins, the notice and the popup
+// stays; the pack bought, its units arrive and as many icons fly to the button, 0.1 s apart; a
+// video gives one unit and one icon.
+TEST_F(LevelScreensTest, PowerupButtonWithNoneLeftSellsThePackAndFliesItsIcons) {
+  using OVFramework::Framework::Powerup::UIBuyPowerupPopup;
+  EnterLevel();
+  World().RunFrames(3);
+  const std::string button = "LevelUI/Touch/Powerups/Powerup1", popup = "LevelUI/BuyPowerup";
+  auto* medkit = engine::Resources::Load<PowerupData>("Powerups/Medkit");
+  ASSERT_NE(medkit, nullptr);
+  medkit->SetAmount(0);
+  World().Frame();
+  EXPECT_TRUE(driver->IsVisible(button + "/Badge/Plus"));
+  EXPECT_TRUE(driver->Click(button));
+  World().RunFrames(20);
+  ASSERT_TRUE(driver->IsVisible(popup + "/Panel"));
+  EXPECT_TRUE(GameManager::Instance()->Playing()) << "the level runs on under the popup";
+  auto crosshairs = engine::FindObjectsOfType<Ferrox::UI::Crosshair>(true);
+  ASSERT_FALSE(crosshairs.empty());
+  for (auto* c : crosshairs) EXPECT_FALSE(c->CanShow()) << "no crosshair over the popup";
+  EXPECT_EQ(driver->TextOf(popup + "/Panel/Name"), medkit->Title());
+  int price = medkit->StoreData()->SoftCurrencyCost().value();
+  EXPECT_EQ(driver->TextOf(popup + "/Panel/Pack/Buy/Price"), std::to_string(price));
+
+  App::User()->SetSoftCurrency(price - 1);
+  EXPECT_TRUE(driver->Click(popup + "/Panel/Pack/Buy"));
+  World().RunFrames(20);
+  EXPECT_TRUE(driver->IsVisible("LevelUI/NotEnough/Panel"));
+  EXPECT_TRUE(driver->IsVisible(popup + "/Panel")) << "a failed purchase leaves the popup open";
+  EXPECT_EQ(medkit->Amount(), 0);
+  EXPECT_TRUE(driver->Click("LevelUI/NotEnough/Panel/Close"));
+  World().RunFrames(20);
+
+  App::User()->SetSoftCurrency(price);
+  auto* buy = driver->Get<UIBuyPowerupPopup>(popup);
+  ASSERT_NE(buy, nullptr);
+  EXPECT_TRUE(driver->Click(popup + "/Panel/Pack/Buy"));
+  EXPECT_EQ(medkit->Amount(), medkit->Count());
+  EXPECT_EQ(App::User()->SoftCurrency(), 0);
+  EXPECT_EQ(buy->IconsInFlight(), medkit->Count());
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Thanks")) << "the flight is the thanks";
+  World().RunFrames(35);  // 0.58 s: the first icon has landed, the later ones are on their way
+  EXPECT_LT(buy->IconsInFlight(), medkit->Count());
+  EXPECT_GT(buy->IconsInFlight(), 0);
+  World().RunFrames(30);
+  EXPECT_EQ(buy->IconsInFlight(), 0);
+  EXPECT_FALSE(driver->IsVisible(popup));
+  for (auto* c : crosshairs) EXPECT_TRUE(c->CanShow()) << "the crosshair is back";
+  EXPECT_EQ(driver->TextOf(button + "/Badge/Count"), std::to_string(medkit->Count()));
+
+  // A video: one unit, one icon.
+  medkit->SetAmount(0);
+  OVFramework::Services::ServicePlatform::SetEditor(true);
+  World().Frame();
+  EXPECT_TRUE(driver->Click(button));
+  World().RunFrames(20);
+  ASSERT_TRUE(driver->IsVisible(popup + "/Panel/Video"));
+  EXPECT_TRUE(driver->Click(popup + "/Panel/Video"));
+  EXPECT_EQ(medkit->Amount(), 1);
+  EXPECT_EQ(buy->IconsInFlight(), 1);
+  OVFramework::Services::ServicePlatform::SetEditor(false);
+  World().RunFrames(40);
+  EXPECT_EQ(buy->IconsInFlight(), 0);
 }
 
 // A mouse-and-keyboard player sees no touch buttons over the view, only the powerup counts with

@@ -499,16 +499,23 @@ def buy_powerup():
                      value("Name", rect((0.5, 1), None, (0, -44), (500, 50)), 32),
                      node("Icon", rect((0.5, 1), None, (0, -130), (96, 96)), [image(TEXT, None)]),
                      value("Desc", rect((0.5, 1), None, (0, -215), (500, 50)), 20, color=DIM),
-                     button("Buy", rect((0.5, 0), None, (-130, 60), (220, 84)),
-                            [handler("BuyPowerup", "OnBuySoftCurrency")], GREEN, None, "Coin",
-                            children=[value("Price", rect((0, 0), (1, 1), (24, 0), (-60, 0)), 26)]),
+                     node("Pack", rect((0.5, 0), None, (-130, 60), (220, 84)), [
+                         {"type": "UIStoreItemPack", "_currencyAmountLabel": B + "Pack/Buy/Amount",
+                          "_currencyText": "hud.powerups.pack"},
+                         {"type": "UIBuyPanel", "_softCurrencyObject": B + "Pack/Buy",
+                          "_softCurrencyLabel": B + "Pack/Buy/Price", "_notEnoughtCurrencyPopup": "NotEnough",
+                          "_menuNotEnough": False, "_menuThanks": False}], [
+                         button("Buy", fill(), [handler("BuyPowerup", "OnBuySoftCurrency")], GREEN, children=[
+                             value("Amount", rect((0, 0.5), None, (40, 0), (60, 44)), 26),
+                             node("Coin", rect((0, 0.5), None, (96, 0), (36, 36)), [image(TEXT, icon("Coin"))]),
+                             value("Price", rect((0, 0.5), None, (162, 0), (90, 44)), 26)])]),
                      button("Video", rect((0.5, 0), None, (130, 60), (220, 84)),
                             [handler("BuyPowerup", "OnVideoButtonClick")], ACCENT, "hud.powerup.video", "Video", 22),
                      button("Close", rect((1, 1), None, (-44, -44), (64, 64)), [handler("BuyPowerup", "Dismiss")],
                             PANEL2, icon_name="Exit")])
     return node("BuyPowerup", fill(), [{"type": "UIBuyPowerupPopup", "_tween": "BuyPowerup/Panel",
                                         "_txtName": B + "Name", "_txtDesc": B + "Desc", "_imgIcon": B + "Icon",
-                                        "_txtPrice": B + "Buy/Price", "_videoButton": B + "Video"}], [
+                                        "_storeItemPack": B + "Pack", "_videoButton": B + "Video"}], [
         node("Backdrop", fill(), [image("#000000A0", None, raycast=True)]), panel], active=False)
 
 

@@ -24,6 +24,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -32,6 +33,7 @@
 #include "game/core/AppState.h"
 #include "game/core/CustomPrefs.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/model/PowerupData.h"
 #include "game/ui/level/UITouchControls.h"
 
 namespace {
@@ -156,6 +158,15 @@ class Shooter {
     }
     GameManager* gm = GameManager::Instance();
     if (options.extra) {
+      if (auto* medkit =
+              engine::Resources::Load<OVFramework::Framework::Powerup::PowerupData>("Powerups/Medkit")) {
+        int units = medkit->Amount();
+        medkit->SetAmount(0);
+        Frames(2);
+        if (!Tap("LevelUI/Touch/Powerups/Powerup1", 30) || !Shot("buy_powerup")) return 1;
+        if (!Tap("LevelUI/BuyPowerup/Panel/Close", 30)) return 1;
+        medkit->SetAmount(units);
+      }
       gm->Pause();
       Frames(30);
       if (!Shot("pause")) return 1;
