@@ -274,7 +274,7 @@ def touch():
 
 
 def hint():
-    hint_text = text(20)
+    hint_text = text(18)
     hint_text["horizontalOverflow"] = "Wrap"
     return node("ControlsHint", rect((0.5, 1), None, (0, -88), (440, 124), (0.5, 1)),
                 [image(GLASS, SPRITE_PANEL), {"type": "UIControlsHint", "_text": "ControlsHint/Text"}],
