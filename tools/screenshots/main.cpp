@@ -171,6 +171,8 @@ class Shooter {
       Frames(30);
       if (!Shot("pause")) return 1;
       if (!Tap("LevelUI/Pause/Panel/Powerups", 30) || !Shot("powerups")) return 1;
+      if (!Tap("LevelUI/PowerupsPopup/Panel/Cards/Medkit/Pack/Buy", 30) || !Shot("thanks")) return 1;
+      if (!Tap("LevelUI/Thanks/Panel/Ok", 30)) return 1;
       if (!Tap("LevelUI/PowerupsPopup/Panel/Close", 30) || !Tap("LevelUI/Pause/Panel/More", 30) ||
           !Shot("options"))
         return 1;
