@@ -10,6 +10,7 @@
 
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/Objects.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/WindowAdPresenter.h"
 #include "game/gameplay/level/GameManager.h"
@@ -18,6 +19,8 @@
 #include "game/model/RegionList.h"
 #include "game/services/Ads/AppOpenAdManager.h"
 #include "game/ui/bot/MenuBot.h"
+#include "game/ui/menu/UIMapCells.h"
+#include "game/ui/menu/UIMapScrollView.h"
 #include "tests/e2e/E2eApp.h"
 
 namespace e2e {
@@ -138,6 +141,50 @@ TEST(BotJourney, ABotThatStandsStillInTheLevelLosesItAndTheRunEnds) {
       InOrder(run.Steps(), {"home", "map", "tap level node Harbor 1", "level Harbor 1", "lost Harbor 1"}));
   EXPECT_EQ(run.bot->LevelsWon(), 0);
   EXPECT_EQ(Harbor()->CurrentLevel(), 0) << "nothing won";
+}
+
+// Deeper in a region the wanted node starts out of the level list's view, and the end screen's way
+// out passes its dialogs (rating, gift, an interstitial to close). The test wins the level for the
+// bot, which stands still, so only the screens are on trial here.
+TEST(BotJourney, DeepInTheRegionTheBotScrollsToTheNodeAndLeavesTheEndScreenPastItsDialogs) {
+  ::unsetenv("VARDOSK_TITLE_ID");
+  Installation install;
+  MenuBot::Settings idle;
+  idle.idle = true;
+  BotRun run(install, idle);
+  constexpr int kLevel = 12;  // 0-based 11: several rows below the list's first view
+  bool placed = false, scrolled = false, ended = false;
+  bool backOnMap = run.Until(
+      [&] {
+        if (!placed && run.bot->Saw("home")) {
+          Harbor()->SetCurrentLevel(kLevel - 1);
+          placed = true;
+        }
+        // The list opens centred on the wanted node; flicked back to its top, as a player might.
+        if (auto* map = engine::FindObjectOfType<UIMapScrollView>();
+            !scrolled && map && run.bot->Saw("map")) {
+          UIMapLevelList* list = map->_levelList.get();
+          if (list && list->gameObject().ActiveInHierarchy() && list->_scrollRect) {
+            list->_scrollRect->SetVerticalNormalizedPosition(1);
+            scrolled = true;
+          }
+        }
+        if (GameManager* gm = GameManager::Instance();
+            !ended && gm && gm->Playing() && gm->TotalEnemiesCount() > 0) {
+          for (int i = gm->Killed(); i < gm->TotalEnemiesCount(); ++i) gm->OnEnemyDeath(nullptr, false);
+          ended = true;
+        }
+        return run.bot->Finished() || InOrder(run.Steps(), {"won Harbor 12", "map"});
+      },
+      60 * 240);
+  auto steps = run.Steps();
+  ASSERT_TRUE(backOnMap) << Joined(steps);
+  EXPECT_TRUE(scrolled);
+  EXPECT_TRUE(InOrder(steps, {"map", "drag level list", "tap level node Harbor 12", "loading",
+                              "level Harbor 12", "won Harbor 12", "end screen", "tap end screen Home",
+                              "tap RatePopup/Later", "ad", "tap ad close", "map"}))
+      << Joined(steps);
+  EXPECT_EQ(Harbor()->CurrentLevel(), kLevel);
 }
 
 }  // namespace
