@@ -97,13 +97,15 @@ TEST(BotJourney, FromAFreshFolderTheBotWinsHarborOneThroughTheScreensAndASecondS
   int coinsAfter = 0;
   {
     BotRun run(install, {});
-    int coinsBefore = -1, paid = -1;
+    int coinsBefore = -1, reward = -1, talentReward = -1;
     bool backOnMap = run.Until(
         [&] {
           if (coinsBefore < 0 && App::IsVaild() && App::User()) coinsBefore = App::User()->SoftCurrency();
           if (GameManager* gm = GameManager::Instance();
-              gm && gm->GetGameState() == GameState::COMPLETED && paid < 0)
-            paid = gm->Reward() + gm->TalentReward();
+              gm && gm->GetGameState() == GameState::COMPLETED && reward < 0) {
+            reward = gm->Reward();
+            talentReward = gm->TalentReward();
+          }
           return run.bot->Finished() || InOrder(run.Steps(), {"won Harbor 1", "map"});
         },
         60 * 240);
@@ -115,9 +117,10 @@ TEST(BotJourney, FromAFreshFolderTheBotWinsHarborOneThroughTheScreensAndASecondS
                 "loading", "level Harbor 1", "won Harbor 1", "end screen", "tap end screen Home", "map"}))
         << Joined(steps);
     EXPECT_EQ(run.bot->LevelsWon(), 1);
-    ASSERT_GT(paid, 0);
+    ASSERT_GT(reward, 0);
     coinsAfter = App::User()->SoftCurrency();
-    EXPECT_EQ(coinsAfter, coinsBefore + paid);
+    EXPECT_EQ(coinsAfter, coinsBefore + 2 * reward + talentReward)
+        << "the win's reward, doubled for the video";
     ASSERT_NE(Harbor(), nullptr);
     EXPECT_EQ(Harbor()->CurrentLevel(), 1) << "level 1 won, level 2 is next";
   }
@@ -151,6 +154,7 @@ TEST(BotJourney, DeepInTheRegionTheBotScrollsToTheNodeAndLeavesTheEndScreenPastI
   Installation install;
   MenuBot::Settings idle;
   idle.idle = true;
+  idle.doubleReward = false;  // a doubled reward skips the interstitial
   BotRun run(install, idle);
   constexpr int kLevel = 12;  // 0-based 11: several rows below the list's first view
   bool placed = false, scrolled = false, ended = false;

@@ -105,7 +105,8 @@ Vector2 MenuBot::CenterOf(const GameObject& object) {
 
 bool MenuBot::Tappable(const GameObject& object) {
   if (!object.ActiveInHierarchy() || !object.GetComponent<engine::RectTransform>()) return false;
-  if (engine::CanvasGroup::EffectiveAlpha(object) <= 0.01f) return false;
+  // Half faded in is where a person would see it and reach for it.
+  if (engine::CanvasGroup::EffectiveAlpha(object) < 0.5f) return false;
   if (auto* button = object.GetComponent<engine::Button>(); button && !button->IsInteractable()) return false;
   Vector2 at = CenterOf(object);
   engine::Rect clip;
@@ -214,8 +215,9 @@ bool MenuBot::CloseAd() {
   auto presenter = std::dynamic_pointer_cast<engine::WindowAdPresenter>(engine::Sdks::AdPresenter());
   engine::AdPlaceholder* ad = presenter ? presenter->Current() : nullptr;
   if (!ad) return false;
-  // The close button shows once the ad allows it; until then the bot watches like anyone would.
+  // Watched to its end, as the countdown on screen tells, so a rewarded video pays.
   lastProgress = frame;
+  if (ad->SecondsLeft() > 0) return false;
   return Tap(Child(&ad->gameObject(), "Close"), "ad close");
 }
 
@@ -278,8 +280,16 @@ bool MenuBot::OnLevel(GameManager& level) {
     lastSeen = "end screen";
     Note("end screen");
   }
-  // The reward is paid with the win; the way on is the map, where the next level is chosen.
-  Tap(Child(&end->gameObject(), "Panel/Buttons/Home"), "end screen Home");
+  // Once the screen is in: the reward doubled for a video where one is offered, then on to the map,
+  // where the next level is chosen.
+  GameObject* home = Child(&end->gameObject(), "Panel/Buttons/Home");
+  if (!home || !Tappable(*home)) return true;
+  if (settings.doubleReward && doubled.get() != &level &&
+      Tap(Child(&end->gameObject(), "Panel/Double"), "end screen Double")) {
+    doubled.Reset(&level);
+    return true;
+  }
+  Tap(home, "end screen Home");
   return true;
 }
 

@@ -26,11 +26,12 @@ namespace Ferrox::Runtime {
 class MenuBot {
  public:
   struct Settings {
-    bool idle = false;       // taps through the menus but leaves the level's controls alone
-    bool stopAtLoss = true;  // a lost level ends the run
-    int holdFrames = 4;      // a finger rests this long on a button
-    int settleFrames = 20;   // frames after a gesture before the next decision
-    int stuckSeconds = 60;   // game-independent frames (×60) without progress before giving up
+    bool idle = false;         // taps through the menus but leaves the level's controls alone
+    bool stopAtLoss = true;    // a lost level ends the run
+    bool doubleReward = true;  // watches the end screen's video for the double reward where offered
+    int holdFrames = 4;        // a finger rests this long on a button
+    int settleFrames = 20;     // frames after a gesture before the next decision
+    int stuckSeconds = 60;     // without a step (counted at 60 frames a second), the run gives up
   };
 
   // One thing the bot saw or did, for logs and tests.
@@ -98,6 +99,7 @@ class MenuBot {
   std::vector<const RegionData*> wonLast;
   engine::Ref<GameManager> levelSeen;
   engine::Ref<GameManager> levelEnded;
+  engine::Ref<GameManager> doubled;  // the level whose reward the bot asked to double
   int won = 0, lost = 0;
   bool finished = false;
   std::string reason;
