@@ -170,6 +170,11 @@ int main(int argc, char** argv) {
     auto hook = backend.AddEventHook([&sdlInput](const SDL_Event& e) { sdlInput.Handle(e); });
     result = engine::RunLoop(world, backend, run);
   }
+  // A bot that stopped because the screens stopped answering is a failed run, not a finished one.
+  if (journey && journey->Stuck()) {
+    std::fprintf(stderr, "vardosk: the bot is %s\n", journey->Reason().c_str());
+    if (result.exitCode == 0) result.exitCode = 1;
+  }
   engine::Log::Info(
       "Ran {} frames; the first was out {:.0f} ms after main started", result.frames,
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() -

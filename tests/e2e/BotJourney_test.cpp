@@ -11,14 +11,17 @@
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Objects.h"
+#include "engine/scene/Transform.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/WindowAdPresenter.h"
+#include "engine/ui/Button.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/INC.h"
 #include "game/model/ProfileData.h"
 #include "game/model/RegionList.h"
 #include "game/services/Ads/AppOpenAdManager.h"
 #include "game/ui/bot/MenuBot.h"
+#include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIMapCells.h"
 #include "game/ui/menu/UIMapScrollView.h"
 #include "tests/e2e/E2eApp.h"
@@ -144,6 +147,31 @@ TEST(BotJourney, ABotThatStandsStillInTheLevelLosesItAndTheRunEnds) {
       InOrder(run.Steps(), {"home", "map", "tap level node Harbor 1", "level Harbor 1", "lost Harbor 1"}));
   EXPECT_EQ(run.bot->LevelsWon(), 0);
   EXPECT_EQ(Harbor()->CurrentLevel(), 0) << "nothing won";
+}
+
+// A button the player cannot press stops the bot too: it has no way round the screens, and the run
+// ends saying where it stuck.
+TEST(BotJourney, ADisabledButtonStopsTheBotWhereItStands) {
+  ::unsetenv("VARDOSK_TITLE_ID");
+  Installation install;
+  MenuBot::Settings settings;
+  settings.stuckSeconds = 3;
+  BotRun run(install, settings);
+  engine::Button* campaign = nullptr;
+  ASSERT_TRUE(run.Until(
+      [&] {
+        if (auto* home = engine::FindObjectOfType<UIHomeWindow>(); home && !campaign)
+          if (engine::Transform* t = home->transform().Find("Campaign"))
+            if ((campaign = t->gameObject().GetComponent<engine::Button>())) campaign->SetInteractable(false);
+        return run.bot->Finished();
+      },
+      60 * 60))
+      << Joined(run.Steps());
+  ASSERT_NE(campaign, nullptr);
+  EXPECT_TRUE(run.bot->Stuck());
+  EXPECT_EQ(run.bot->Reason(), "stuck at home") << Joined(run.Steps());
+  EXPECT_FALSE(run.bot->Saw("map"));
+  EXPECT_FALSE(run.bot->Saw("tap Campaign"));
 }
 
 // Deeper in a region the wanted node starts out of the level list's view, and the end screen's way

@@ -178,8 +178,10 @@ void MenuBot::Frame() {
   }
   if (finished) return;
   Decide();
-  if (!finished && frame - lastProgress > settings.stuckSeconds * 60)
+  if (!finished && frame - lastProgress > settings.stuckSeconds * 60) {
+    stuck = true;
     Finish("stuck at " + (lastSeen.empty() ? std::string("the start") : lastSeen));
+  }
 }
 
 void MenuBot::Decide() {

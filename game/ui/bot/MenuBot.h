@@ -49,6 +49,8 @@ class MenuBot {
   bool Finished() const { return finished; }
   // Why the run is over; empty while it goes on.
   const std::string& Reason() const { return reason; }
+  // Over because nothing moved on for too long: the screens did not answer the bot's taps.
+  bool Stuck() const { return stuck; }
   const std::vector<Step>& Journey() const { return journey; }
   bool Saw(std::string_view what) const;
   int LevelsWon() const { return won; }
@@ -102,6 +104,7 @@ class MenuBot {
   engine::Ref<GameManager> doubled;  // the level whose reward the bot asked to double
   int won = 0, lost = 0;
   bool finished = false;
+  bool stuck = false;
   std::string reason;
 };
 
