@@ -4,7 +4,8 @@
 // first frame on screen.
 //   render_arena [--frames N] [--screenshot FILE] [--width W] [--height H]
 // Without a display it runs itself again under xvfb-run (llvmpipe), where the figures are meant to be
-// taken. Other options (those scripts/bench passes) are ignored.
+// taken. Other options (those scripts/bench passes) are ignored. On a busy machine the fps figures say
+// little; "ms cpu a frame" under LP_NUM_THREADS=0 (one thread draws everything) compares builds steadily.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -296,7 +297,8 @@ int main(int argc, char** argv) {
   std::printf("frames: %d at %dx%d\n", frames, options.window.width, options.window.height);
   std::printf("fps: %.1f mean after the first frame, %.1f in the slowest second\n",
               frames > 1 ? (frames - 1) / steadySeconds : 0.0, worstSecondFps);
-  std::printf("cpu cores busy: %.2f (process cpu time / wall time)\n", wall > 0 ? cpu / wall : 0.0);
+  std::printf("cpu cores busy: %.2f (process cpu time / wall time), %.1f ms cpu a frame\n",
+              wall > 0 ? cpu / wall : 0.0, frames > 0 ? cpu * 1000.0 / frames : 0.0);
   std::printf("process start to first frame: %.0f ms\n", startupMs);
   std::printf("draw calls per frame: %d (%d triangles), renderers %d visible, %d culled\n", gStats.drawCalls,
               gStats.triangles, gStats.visibleRenderers, gStats.culledRenderers);

@@ -55,10 +55,10 @@ static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
 static_assert(sizeof(WorldVertex) == 9 * sizeof(float));
 static_assert(sizeof(Vertex2D) == 8 * sizeof(float));
 
-GLuint Compile(GLenum type, const char* body, std::string& error) {
+GLuint Compile(GLenum type, const char* body, const char* defines, std::string& error) {
   GLuint shader = glCreateShader(type);
-  const char* sources[] = {Shaders::Header(false), body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[] = {Shaders::Header(false), defines, body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -95,13 +95,14 @@ struct GlDevice::Program {
         shadowStrength = -1, shadowMap = -1, shadowMatrix = -1, skinned = -1, joints = -1, additive = -1,
         inverseViewProjection = -1, cameraPosition = -1, skyTop = -1, skyHorizon = -1, skyGround = -1,
         sunColor = -1;
+  uint64_t stamp = 0;  // the DrawPlan call whose shared uniforms it holds
   ~Program() {
     if (id) glDeleteProgram(id);
   }
-  bool Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  bool Link(const char* vertex, const char* fragment, std::string& error, const std::string& defines = {}) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines.c_str(), error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines.c_str(), error);
     if (!fs) {
       glDeleteShader(vs);
       return false;
@@ -165,9 +166,9 @@ void GlDevice::Retire() {
 }
 
 GlDevice::~GlDevice() {
-  meshProgram.reset();
+  for (auto& program : meshPrograms) program.reset();
   quadProgram.reset();
-  shadowProgram.reset();
+  for (auto& program : shadowPrograms) program.reset();
   skyProgram.reset();
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &quadBuffer);
@@ -181,12 +182,10 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init(std::string& error) {
-  meshProgram = std::make_unique<Program>();
-  if (!meshProgram->Link(Shaders::kMeshVertex, Shaders::kMeshFragment, error)) return false;
+  // The other mesh variants link on first use; this one shows early whether the context runs them.
+  if (!MeshProgram(kLit | kTextured, &error)) return false;
   quadProgram = std::make_unique<Program>();
   if (!quadProgram->Link(Shaders::kQuadVertex, Shaders::kQuadFragment, error)) return false;
-  shadowProgram = std::make_unique<Program>();
-  if (!shadowProgram->Link(Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
   skyProgram = std::make_unique<Program>();
   if (!skyProgram->Link(Shaders::kSkyVertex, Shaders::kSkyFragment, error)) return false;
   glGenBuffers(1, &instanceBuffer);
@@ -377,18 +376,19 @@ void GlDevice::BeginView(const Rect& px, bool clearColor, const Color& color, bo
   if (mask) glClear(mask);
 }
 
-void GlDevice::DrawSky(const SkySettings& sky, const Matrix4x4& inverseViewProjection,
-                       const Vector3& cameraPosition) {
+void GlDevice::DrawSky(const SkyView& view) {
+  const SkySettings& sky = view.settings;
   const Program& p = *skyProgram;
   glUseProgram(p.id);
-  glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, inverseViewProjection.m);
-  Uniform3(p.cameraPosition, cameraPosition);
+  glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, view.inverseViewProjection.m);
+  Uniform3(p.cameraPosition, view.cameraPosition);
   Uniform3(p.skyTop, sky.top);
   Uniform3(p.skyHorizon, sky.horizon);
   Uniform3(p.skyGround, sky.ground);
   Uniform3(p.toLight, sky.toLight);
   Uniform3(p.sunColor, sky.sunColor);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: only where nothing was drawn yet (LEQUAL against the cleared depth).
+  glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -506,18 +506,27 @@ void GlDevice::DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewP
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   UploadInstances(plan);
-  const Program& p = *shadowProgram;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, lightViewProjection.m);
+  ++planStamp;
+  const Program* current = nullptr;
   for (const DrawCommand& c : plan.commands) {
     if (c.kind != DrawCommand::Kind::Meshes || c.transparent) continue;
+    Program* program = ShadowProgram(c.jointCount > 0);
+    if (!program) continue;
+    Program& p = *program;
+    if (program != current) {
+      glUseProgram(p.id);
+      current = program;
+      if (p.stamp != planStamp) {
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, lightViewProjection.m);
+        p.stamp = planStamp;
+      }
+    }
     if (c.material && c.material->DoubleSided())
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
     int indexCount = 0;
     GLuint vao = MeshVao(*c.mesh, indexCount);
-    glUniform1i(p.skinned, c.jointCount > 0 ? 1 : 0);
     if (c.jointCount > 0)
       glUniformMatrix4fv(p.joints, static_cast<GLsizei>(c.jointCount), GL_FALSE, plan.joints[c.firstJoint].m);
     glBindVertexArray(vao);
@@ -533,14 +542,38 @@ void GlDevice::DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewP
 }
 
 void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Matrix4x4& viewProjection,
-                        const SceneLighting& lighting) {
-  if (plan.commands.empty()) return;
+                        const SceneLighting& lighting, const SkyView* sky) {
+  if (plan.commands.empty()) {
+    if (sky) DrawSky(*sky);
+    return;
+  }
   glEnable(GL_DEPTH_TEST);
   UploadInstances(plan);
-  const Program& p = *meshProgram;
   bool shadows = lighting.shadows && shadowTexture != 0;
-  auto useMeshProgram = [&] {
-    glUseProgram(p.id);
+  // Unused light slots add nothing, so a variant may loop over more lights than the scene has.
+  const int pointBucket = lighting.pointCount == 0   ? 0
+                          : lighting.pointCount <= 2 ? 1
+                          : lighting.pointCount <= 4 ? 2
+                                                     : 3;
+  const int pointSlots = pointBucket == 0 ? 0 : 1 << pointBucket;
+  float pointPositions[Shaders::kMaxPointLights * 4] = {};
+  float pointColors[Shaders::kMaxPointLights * 3] = {};
+  for (int i = 0; i < pointSlots; ++i) {
+    pointPositions[i * 4 + 3] = 1;
+    if (i >= lighting.pointCount) continue;
+    const PointLightData& l = lighting.points[i];
+    pointPositions[i * 4] = l.position.x;
+    pointPositions[i * 4 + 1] = l.position.y;
+    pointPositions[i * 4 + 2] = l.position.z;
+    pointPositions[i * 4 + 3] = l.range;
+    pointColors[i * 3] = l.color.r;
+    pointColors[i * 3 + 1] = l.color.g;
+    pointColors[i * 3 + 2] = l.color.b;
+  }
+  ++planStamp;
+  // The uniforms every mesh of this view shares, set once per variant and view.
+  auto shareUniforms = [&](Program& p) {
+    p.stamp = planStamp;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m);
     glUniformMatrix4fv(p.view, 1, GL_FALSE, view.m);
     glUniform1i(p.texture, 0);
@@ -548,20 +581,16 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
     Uniform3(p.toLight, lighting.toLight);
     Uniform3(p.lightColor, lighting.lightColor);
     Uniform3(p.ambient, lighting.ambient);
-    glUniform1i(p.fogMode, lighting.fogMode);
     Uniform3(p.fogParams, lighting.fogParams);
     Uniform3(p.fogColor, lighting.fogColor);
-    glUniform1i(p.pointCount, lighting.pointCount);
-    for (int i = 0; i < lighting.pointCount; ++i) {
-      const PointLightData& l = lighting.points[i];
-      glUniform4f(p.pointPosition + i, l.position.x, l.position.y, l.position.z, l.range);
-      glUniform3f(p.pointColor + i, l.color.r, l.color.g, l.color.b);
+    if (pointSlots > 0) {
+      glUniform4fv(p.pointPosition, pointSlots, pointPositions);
+      glUniform3fv(p.pointColor, pointSlots, pointColors);
     }
-    glUniform1i(p.shadows, shadows ? 1 : 0);
     glUniform1f(p.shadowStrength, lighting.shadowStrength);
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
   };
-  useMeshProgram();
+  const Program* current = nullptr;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glActiveTexture(GL_TEXTURE0);
@@ -582,10 +611,20 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  bool programIsMesh = true;
+  // The sky goes after the opaque meshes, where the depth test leaves it only the pixels they do not
+  // cover, and before anything blended over it.
+  bool skyDrawn = sky == nullptr;
+  auto drawSky = [&] {
+    if (skyDrawn) return;
+    skyDrawn = true;
+    setBlend(false, false);
+    DrawSky(*sky);
+    current = nullptr;
+  };
   size_t i = 0;
   while (i < plan.commands.size()) {
     const DrawCommand& c = plan.commands[i];
+    if (c.transparent) drawSky();
     if (c.kind == DrawCommand::Kind::Quads) {
       // Neighbouring quad commands of one blend mode go out in one vertex upload.
       size_t j = i;
@@ -601,15 +640,29 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
       glDisable(GL_CULL_FACE);
       DrawQuads(plan.vertices.data() + base, sizeof(WorldVertex), end - base, view, viewProjection, runs,
                 false, c.additive, &lighting);
-      programIsMesh = false;
+      glEnable(GL_DEPTH_TEST);
+      current = nullptr;
       i = j;
       continue;
     }
-    if (!programIsMesh) {
-      useMeshProgram();
-      programIsMesh = true;
-    }
     const Material* m = c.material ? c.material : Material::Default();
+    bool lit = c.lit && lighting.lit;
+    unsigned key = (c.jointCount > 0 ? kSkinned : 0u) | (c.texture ? kTextured : 0u) |
+                   (c.texture && m->WorldUv() ? kWorldUv : 0u) | (lit ? kLit : 0u) |
+                   (lit && shadows ? kShadowed : 0u) |
+                   static_cast<unsigned>(lighting.fogMode & 3) << kFogShift |
+                   (lit ? static_cast<unsigned>(pointBucket) : 0u) << kPointShift;
+    Program* program = MeshProgram(key, nullptr);
+    if (!program) {
+      ++i;
+      continue;
+    }
+    const Program& p = *program;
+    if (program != current) {
+      glUseProgram(p.id);
+      current = program;
+      if (p.stamp != planStamp) shareUniforms(*program);
+    }
     setBlend(c.transparent, c.transparent && m->Additive());
     if (m->DoubleSided())
       glDisable(GL_CULL_FACE);
@@ -617,13 +670,11 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
       glEnable(GL_CULL_FACE);
     int indexCount = 0;
     GLuint vao = MeshVao(*c.mesh, indexCount);
-    glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
-    glUniform1i(p.textured, c.texture ? 1 : 0);
-    glUniform1i(p.lit, c.lit && lighting.lit ? 1 : 0);
+    if (c.texture) {
+      glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
+      glUniform2f(p.textureScale, m->TextureScale().x, m->TextureScale().y);
+    }
     Uniform3(p.emission, m->Emission());
-    glUniform2f(p.textureScale, m->TextureScale().x, m->TextureScale().y);
-    glUniform1i(p.worldUv, m->WorldUv() ? 1 : 0);
-    glUniform1i(p.skinned, c.jointCount > 0 ? 1 : 0);
     if (c.jointCount > 0)
       glUniformMatrix4fv(p.joints, static_cast<GLsizei>(c.jointCount), GL_FALSE, plan.joints[c.firstJoint].m);
     glBindVertexArray(vao);
@@ -634,8 +685,52 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
     ++drawCalls;
     ++i;
   }
+  drawSky();
   glBindVertexArray(0);
   setBlend(false, false);
+}
+
+GlDevice::Program* GlDevice::MeshProgram(unsigned key, std::string* error) {
+  if (key >= meshPrograms.size()) return nullptr;
+  if (meshPrograms[key]) return meshPrograms[key].get();
+  if (failedPrograms[key]) return nullptr;
+  std::string defines;
+  if (key & kSkinned) defines += "#define SKINNED\n";
+  if (key & kTextured) defines += "#define TEXTURED\n";
+  if (key & kWorldUv) defines += "#define WORLD_UV\n";
+  if (key & kLit) defines += "#define LIT\n";
+  if (key & kShadowed) defines += "#define SHADOWS\n";
+  defines += "#define FOG " + std::to_string((key >> kFogShift) & 3) + "\n";
+  unsigned bucket = (key >> kPointShift) & 3;
+  defines += "#define POINT_LIGHTS " + std::to_string(bucket ? 1 << bucket : 0) + "\n";
+  auto program = std::make_unique<Program>();
+  std::string failure;
+  if (!program->Link(Shaders::kMeshVertex, Shaders::kMeshFragment, failure, defines)) {
+    failedPrograms[key] = true;
+    if (error)
+      *error = failure;
+    else
+      Log::Error("Renderer: {}", failure);
+    return nullptr;
+  }
+  meshPrograms[key] = std::move(program);
+  return meshPrograms[key].get();
+}
+
+GlDevice::Program* GlDevice::ShadowProgram(bool skinned) {
+  auto& slot = shadowPrograms[skinned ? 1 : 0];
+  if (slot) return slot.get();
+  if (failedShadow[skinned ? 1 : 0]) return nullptr;
+  auto program = std::make_unique<Program>();
+  std::string failure;
+  if (!program->Link(Shaders::kShadowVertex, Shaders::kShadowFragment, failure,
+                     skinned ? "#define SKINNED\n" : "")) {
+    failedShadow[skinned ? 1 : 0] = true;
+    Log::Error("Renderer: {}", failure);
+    return nullptr;
+  }
+  slot = std::move(program);
+  return slot.get();
 }
 
 void GlDevice::DrawOverlay(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches,

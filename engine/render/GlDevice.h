@@ -2,6 +2,8 @@
 // The OpenGL 3.3 core side of the renderer: shader programs, GPU copies of meshes and textures, render
 // targets, and the calls that execute a RenderPlan, the sun's shadow map, the sky or the 2D overlay.
 // Needs a current context; everything else in engine/render works without one.
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +52,13 @@ struct SkySettings {
   Color sunColor = Color::black;
 };
 
+// The sky as one camera sees it.
+struct SkyView {
+  SkySettings settings;
+  Matrix4x4 inverseViewProjection;
+  Vector3 cameraPosition;
+};
+
 class GlDevice {
  public:
   GlDevice();
@@ -62,10 +71,11 @@ class GlDevice {
 
   // Viewport and scissor in pixels from the lower left; clears colour and/or depth.
   void BeginView(const Rect& pixels, bool clearColor, const Color& color, bool clearDepth);
-  // Draws the sky over the current view, behind everything (no depth written).
-  void DrawSky(const SkySettings& sky, const Matrix4x4& inverseViewProjection, const Vector3& cameraPosition);
+  // Draws the sky behind everything drawn so far in the current view (no depth written).
+  void DrawSky(const SkyView& sky);
+  // Draws `plan`; with `sky`, the sky goes in after the opaque meshes and before the blended ones.
   void DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Matrix4x4& viewProjection,
-                const SceneLighting& lighting);
+                const SceneLighting& lighting, const SkyView* sky = nullptr);
   // Renders the opaque meshes of `plan` into the sun's depth map (`size` texels square); the lit pass
   // then samples it when SceneLighting::shadows is set.
   void DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewProjection, int size);
@@ -90,6 +100,14 @@ class GlDevice {
 
  private:
   struct Program;
+  // Mesh shader variants: which features are compiled in.
+  static constexpr unsigned kSkinned = 1, kTextured = 2, kWorldUv = 4, kLit = 8, kShadowed = 16;
+  static constexpr unsigned kFogShift = 5;    // 2 bits: none, linear, exponential
+  static constexpr unsigned kPointShift = 7;  // 2 bits: 0, 2, 4 or 8 point lights
+  static constexpr size_t kMeshVariants = 512;
+  // Linked on first use; null (logged once, or into `error`) when the variant does not link.
+  Program* MeshProgram(unsigned key, std::string* error);
+  Program* ShadowProgram(bool skinned);
   using QuadRuns = std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>>;
   unsigned MeshVao(const Mesh& mesh, int& indexCount);
   unsigned TextureId(const Texture* texture);
@@ -99,9 +117,12 @@ class GlDevice {
                  const Matrix4x4& viewProjection, const QuadRuns& runs, bool is2D, bool additive,
                  const SceneLighting* fog);
 
-  std::unique_ptr<Program> meshProgram;
+  std::array<std::unique_ptr<Program>, kMeshVariants> meshPrograms;
+  std::bitset<kMeshVariants> failedPrograms;
   std::unique_ptr<Program> quadProgram;
-  std::unique_ptr<Program> shadowProgram;
+  std::array<std::unique_ptr<Program>, 2> shadowPrograms;
+  bool failedShadow[2] = {false, false};
+  uint64_t planStamp = 0;
   std::unique_ptr<Program> skyProgram;
   unsigned instanceBuffer = 0;
   size_t instanceCapacity = 0;

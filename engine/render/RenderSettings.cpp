@@ -19,7 +19,7 @@ struct State {
   bool shadows = true;
   float shadowDistance = 40;
   float shadowStrength = 0.75f;
-  int shadowResolution = 2048;
+  int shadowResolution = 1024;
 };
 State& S() {
   static State state;

@@ -256,10 +256,10 @@ void RenderSystem::RenderCameras() {
     device->BeginView(camera->PixelRect(), clearColor, background, clearDepth);
     Matrix4x4 view = camera->WorldToCameraMatrix();
     Matrix4x4 viewProjection = camera->ProjectionMatrix() * view;
-    if (flags == CameraClearFlags::Skybox)
-      device->DrawSky(sky, viewProjection.Inverse(), camera->transform().Position());
+    SkyView skyView{sky, viewProjection.Inverse(), camera->transform().Position()};
     PickPointLights(*camera, lighting);
-    device->DrawPlan(plan, view, viewProjection, lighting);
+    device->DrawPlan(plan, view, viewProjection, lighting,
+                     flags == CameraClearFlags::Skybox ? &skyView : nullptr);
     if (target) const_cast<RenderTexture*>(target)->MarkDrawn();
   }
   if (device) device->SetRenderTarget(nullptr);

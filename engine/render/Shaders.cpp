@@ -8,7 +8,9 @@ const char* Shaders::Header(bool gles) {
               : "#version 330 core\n";
 }
 
-// Skinning and the model transform, shared by the lit and the shadow pass.
+// Skinning and the model transform, shared by the lit and the shadow pass. Features are compiled in
+// (Shaders::Defines) rather than switched by uniforms: a software rasteriser runs both sides of a
+// branch, and constant loop bounds let it index the light arrays directly.
 #define VARDOSK_MESH_INPUTS                                                                  \
   "layout(location = 0) in vec3 aPosition;\n"                                                \
   "layout(location = 1) in vec3 aNormal;\n"                                                  \
@@ -21,12 +23,13 @@ const char* Shaders::Header(bool gles) {
   "layout(location = 8) in vec4 iColor;\n"                                                   \
   "layout(location = 9) in vec4 aJoints;\n"                                                  \
   "layout(location = 10) in vec4 aWeights;\n"                                                \
-  "uniform int uSkinned;\n"                                                                  \
+  "#ifdef SKINNED\n"                                                                         \
   "uniform mat4 uJoints[48];\n"                                                              \
   "mat4 Skin() {\n"                                                                          \
   "  return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +\n" \
   "         aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];\n"  \
-  "}\n"
+  "}\n"                                                                                      \
+  "#endif\n"
 
 const char* const Shaders::kMeshVertex = VARDOSK_MESH_INPUTS R"(
 uniform mat4 uViewProjection;
@@ -41,27 +44,31 @@ out vec3 vShadow;
 out float vDepth;
 
 void main() {
+#ifdef SKINNED
+  // Joints already reach world space.
+  mat4 skin = Skin();
+  vec4 world = skin * vec4(aPosition, 1.0);
+  vNormal = mat3(skin) * aNormal;
+#else
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world;
-  if (uSkinned != 0) {
-    // Joints already reach world space.
-    mat4 skin = Skin();
-    world = skin * vec4(aPosition, 1.0);
-    vNormal = mat3(skin) * aNormal;
-  } else {
-    world = model * vec4(aPosition, 1.0);
-    // Inverse transpose keeps normals right under non-uniform scale.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-  }
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse transpose keeps normals right under non-uniform scale.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+#endif
   vWorld = world.xyz;
   vUv = aUv;
   vColor = aColor * iColor;
+#ifdef SHADOWS
   vShadow = (uShadowMatrix * world).xyz;
+#else
+  vShadow = vec3(0.0);
+#endif
   vDepth = -(uView * world).z;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// Features: TEXTURED, WORLD_UV, LIT, SHADOWS, FOG (1 linear, 2 exponential), POINT_LIGHTS (count).
 const char* const Shaders::kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -71,64 +78,77 @@ in vec3 vShadow;
 in float vDepth;
 
 uniform sampler2D uTexture;
-uniform int uTextured;      // 0: skip the fetch
 uniform vec2 uTextureScale;
-uniform int uWorldUv;       // project the texture from world space along the main axis of the normal
-uniform int uLit;
 uniform vec3 uToLight;      // unit vector towards the sun, world space
 uniform vec3 uLightColor;   // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uEmission;
-uniform int uPointCount;
 uniform vec4 uPointPosition[8];  // xyz position, w range
 uniform vec3 uPointColor[8];
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
-uniform int uFogMode;       // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogParams;    // start, end, density
 uniform vec3 uFogColor;
 
 layout(location = 0) out vec4 fragColor;
 
 float FogVisibility(float depth) {
-  if (uFogMode == 1) return clamp((uFogParams.y - depth) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-  if (uFogMode == 2) return clamp(exp(-uFogParams.z * depth), 0.0, 1.0);
+#if FOG == 1
+  return clamp((uFogParams.y - depth) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#elif FOG == 2
+  return clamp(exp(-uFogParams.z * depth), 0.0, 1.0);
+#else
   return 1.0;
+#endif
 }
 
+#ifdef SHADOWS
 float SunShadow(float facing) {
-  if (uShadows == 0 || facing <= 0.0) return 1.0;
+  if (facing <= 0.0) return 1.0;
   if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
   // Slope-scaled bias against acne; the linear compare filters 2×2 texels.
   float bias = 0.0015 + 0.003 * (1.0 - facing);
   float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
   return mix(1.0, lit, uShadowStrength);
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+#ifdef TEXTURED
+#ifdef WORLD_UV
+  // Projected from world space along the main axis of the normal.
+  vec3 a = abs(n);
+  vec2 uv = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
+#else
   vec2 uv = vUv;
-  if (uWorldUv != 0) {
-    vec3 a = abs(n);
-    uv = a.x > a.y && a.x > a.z ? vWorld.zy : (a.y > a.z ? vWorld.xz : vWorld.xy);
-  }
-  uv *= uTextureScale;
-  vec4 albedo = uTextured != 0 ? texture(uTexture, uv) * vColor : vColor;
+#endif
+  vec4 albedo = texture(uTexture, uv * uTextureScale) * vColor;
+#else
+  vec4 albedo = vColor;
+#endif
   vec3 color = albedo.rgb;
-  if (uLit != 0) {
-    float facing = dot(n, uToLight);
-    // A little more ambient from above than from below gives unlit sides some shape.
-    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(facing, 0.0) * SunShadow(facing);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 d = uPointPosition[i].xyz - vWorld;
-      float range = uPointPosition[i].w;
-      float k = clamp(1.0 - dot(d, d) / (range * range), 0.0, 1.0);
-      light += uPointColor[i] * (k * k) * max(dot(n, normalize(d)), 0.0);
-    }
-    color *= light;
+#ifdef LIT
+  float facing = dot(n, uToLight);
+  // A little more ambient from above than from below gives unlit sides some shape.
+  vec3 light = uAmbient * (0.8 + 0.2 * n.y);
+#ifdef SHADOWS
+  light += uLightColor * max(facing, 0.0) * SunShadow(facing);
+#else
+  light += uLightColor * max(facing, 0.0);
+#endif
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    vec3 d = uPointPosition[i].xyz - vWorld;
+    float range = uPointPosition[i].w;
+    float d2 = dot(d, d);
+    float k = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
+    light += uPointColor[i] * (k * k) * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8));
   }
+#endif
+  color *= light;
+#endif
   color += uEmission;
   fragColor = vec4(mix(uFogColor, color, FogVisibility(vDepth)), albedo.a);
 }
@@ -138,8 +158,11 @@ const char* const Shaders::kShadowVertex = VARDOSK_MESH_INPUTS R"(
 uniform mat4 uViewProjection;
 
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = uSkinned != 0 ? Skin() * vec4(aPosition, 1.0) : model * vec4(aPosition, 1.0);
+#ifdef SKINNED
+  vec4 world = Skin() * vec4(aPosition, 1.0);
+#else
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
