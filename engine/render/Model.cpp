@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/base/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -147,22 +148,57 @@ struct Loader {
   const tinygltf::Model& gltf;
   Model& model;
   std::string name;
-  std::vector<Texture*> imageTextures;             // by image
-  std::vector<Material*> materialsByIndex;         // by material
+  std::string label;                        // the file, in warnings
+  const std::string& warn;                  // what the glTF reader warned about
+  std::vector<bool> imageMissing;           // by image: an external file that could not be read or decoded
+  std::vector<Texture*> imageTextures;      // by image
+  std::vector<Material*> materialsByIndex;  // by material
   std::vector<std::vector<Mesh*>> meshPrimitives;  // by mesh, per primitive
   std::vector<std::vector<const Material*>> primitiveMaterials;
   std::vector<GameObject*> nodeObjects;  // by node
   std::vector<std::string> nodePaths;    // from the model root
 
+  static bool External(const tinygltf::Image& image) {
+    return image.bufferView < 0 && !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
+  }
+
+  // An image file beside the model that is gone or broken costs its texture, not the model: the
+  // materials using it are drawn in their colour. Bytes inside the model that do not decode are a
+  // damaged model.
+  void MissingImage(size_t i, const std::string& why) {
+    const tinygltf::Image& image = gltf.images[i];
+    imageMissing[i] = true;
+    std::string reason = why;
+    if (reason.empty()) {
+      std::string_view all(warn);
+      size_t at = all.find(image.uri);
+      if (at != std::string_view::npos) {
+        size_t start = all.rfind('\n', at);
+        start = start == std::string_view::npos ? 0 : start + 1;
+        size_t end = all.find('\n', at);
+        reason = std::string(all.substr(start, end == std::string_view::npos ? end : end - start));
+      }
+    }
+    Log::Warning("{}: image '{}' cannot be used ({}); materials using it are drawn untextured", label,
+                 image.uri, reason.empty() ? "not found" : reason);
+  }
+
   void Images() {
     imageTextures.assign(gltf.images.size(), nullptr);
+    imageMissing.assign(gltf.images.size(), false);
     for (size_t i = 0; i < gltf.images.size(); ++i) {
       const tinygltf::Image& image = gltf.images[i];
-      if (image.image.empty()) continue;
+      if (image.image.empty()) {
+        if (External(image)) MissingImage(i, "");
+        continue;
+      }
       auto texture = std::make_unique<Texture>();
       std::string error;
-      if (!texture->LoadImage(image.image.data(), image.image.size(), error))
-        Fail("image " + std::to_string(i) + ": " + error);
+      if (!texture->LoadImage(image.image.data(), image.image.size(), error)) {
+        if (!External(image)) Fail("image " + std::to_string(i) + ": " + error);
+        MissingImage(i, error);
+        continue;
+      }
       texture->SetName(image.name.empty() ? "Image" + std::to_string(i) : image.name);
       texture->SetFilterMode(FilterMode::Trilinear);
       imageTextures[i] = texture.get();
@@ -175,6 +211,8 @@ struct Loader {
     if (textureIndex >= static_cast<int>(gltf.textures.size()))
       Fail("no texture " + std::to_string(textureIndex));
     const tinygltf::Texture& t = gltf.textures[static_cast<size_t>(textureIndex)];
+    if (t.source >= 0 && t.source < static_cast<int>(imageTextures.size()) && imageMissing[t.source])
+      return nullptr;
     if (t.source < 0 || t.source >= static_cast<int>(imageTextures.size()) || !imageTextures[t.source])
       Fail("texture " + std::to_string(textureIndex) + " has no image");
     Texture* texture = imageTextures[static_cast<size_t>(t.source)];
@@ -662,7 +700,7 @@ bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string
 
 std::unique_ptr<Model> LoadModelFromMemory(const std::vector<uint8_t>& bytes, const std::string& name,
                                            const fs::path& baseDir, const fs::path& allowedRoot,
-                                           std::string& error) {
+                                           std::string& error, const std::string& label) {
   tinygltf::TinyGLTF reader;
   FileAccess access{allowedRoot};
   reader.SetFsCallbacks({&FileExists, &ExpandPath, &ReadFile, &WriteFile, &access});
@@ -686,7 +724,7 @@ std::unique_ptr<Model> LoadModelFromMemory(const std::vector<uint8_t>& bytes, co
   }
   auto model = std::make_unique<Model>(GameObject::CreateDetached(name));
   try {
-    Loader loader{gltf, *model, name, {}, {}, {}, {}, {}, {}};
+    Loader loader{gltf, *model, name, label.empty() ? name : label, warn, {}, {}, {}, {}, {}, {}, {}};
     auto root = loader.Build();
     auto result = std::make_unique<Model>(std::move(root));
     result->meshes = std::move(model->meshes);
@@ -710,7 +748,8 @@ std::unique_ptr<Model> LoadModel(const fs::path& file, const fs::path& allowedRo
     return nullptr;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto model = LoadModelFromMemory(bytes, file.stem().string(), file.parent_path(), allowedRoot, error);
+  auto model =
+      LoadModelFromMemory(bytes, file.stem().string(), file.parent_path(), allowedRoot, error, file.string());
   if (!model && error.rfind(file.stem().string() + ":", 0) == 0)
     error = file.string() + error.substr(file.stem().string().size());
   return model;

@@ -37,9 +37,12 @@ class Model : public Prefab {
 // input. External files (".gltf" buffers and images) must lie under `allowedRoot`.
 std::unique_ptr<Model> LoadModel(const std::filesystem::path& file, const std::filesystem::path& allowedRoot,
                                  std::string& error);
-// The same from bytes already in memory (`name` is used in errors and as the root object's name).
+// The same from bytes already in memory (`name` is used in errors and as the root object's name;
+// `label`, when given, names the source in warnings). An external image that is missing or does not
+// decode leaves its materials untextured with one warning; the model still loads.
 std::unique_ptr<Model> LoadModelFromMemory(const std::vector<uint8_t>& bytes, const std::string& name,
                                            const std::filesystem::path& baseDir,
-                                           const std::filesystem::path& allowedRoot, std::string& error);
+                                           const std::filesystem::path& allowedRoot, std::string& error,
+                                           const std::string& label = {});
 
 }  // namespace engine

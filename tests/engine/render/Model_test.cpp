@@ -5,9 +5,11 @@
 #include "GltfFixture.h"
 #include "RenderTestSupport.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -236,6 +238,84 @@ TEST(Model, DamagedFilesFailNamingTheFile) {
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+// The crate's material with a texture: bytes inside the model, or (empty) an image to name a file for.
+rendertest::GltfBuilder TexturedCrate(const std::vector<unsigned char>& inside) {
+  auto b = rendertest::SkinnedBar();
+  tinygltf::Image image;
+  image.name = "Paint";
+  if (!inside.empty()) {
+    auto& data = b.model.buffers[0].data;
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = data.size();
+    view.byteLength = inside.size();
+    data.insert(data.end(), inside.begin(), inside.end());
+    b.model.bufferViews.push_back(view);
+    image.bufferView = static_cast<int>(b.model.bufferViews.size()) - 1;
+    image.mimeType = "image/png";
+  }
+  b.model.images.push_back(image);
+  tinygltf::Texture texture;
+  texture.source = 0;
+  b.model.textures.push_back(texture);
+  b.model.materials[1].pbrMetallicRoughness.baseColorTexture.index = 0;
+  return b;
+}
+
+TEST(Model, AnImageFileThatCannotBeUsedLeavesItsMaterialsUntextured) {
+  struct Case {
+    const char* name;
+    const char* uri;
+    const char* fileBytes;  // written at the uri; null leaves it missing
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Missing", "Gone.png", nullptr, "not found"},
+      {"NotAnImage", "Junk.png", "hello", "decode"},
+      {"Outside", "../../../../../../etc/hostname", nullptr, "outside the assets"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rendertest::TempFolder folder;
+    std::filesystem::path file = folder / "Models" / (std::string(c.name) + ".gltf");
+    ASSERT_TRUE(TexturedCrate({}).Write(file, false));
+    {
+      // The writer drops uris of files it cannot find: name the image's file afterwards.
+      std::ifstream in(file);
+      std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string unnamed = "\"bufferView\": -1,";
+      size_t at = json.find(unnamed);
+      ASSERT_NE(at, std::string::npos);
+      json.replace(at, unnamed.size(), std::string("\"uri\": \"") + c.uri + "\",");
+      std::ofstream(file) << json;
+    }
+    if (c.fileBytes) std::ofstream(folder / "Models" / c.uri) << c.fileBytes;
+    LogCapture log(LogLevel::Warning);
+    std::string error;
+    auto loaded = LoadModel(file, folder.Path() / "Models", error);
+    ASSERT_NE(loaded, nullptr) << error;
+    auto* green = dynamic_cast<Material*>(loaded->SubAsset("Green"));
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->MainTexture(), nullptr);
+    EXPECT_EQ(green->GetColor(), Color(0, 1, 0, 1));
+    // The rest of the model is whole.
+    EXPECT_NE(loaded->SubAsset("Walk"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& warning = log.Lines()[0].text;
+    EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.uri), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+  }
+  // Image bytes inside the model that do not decode are a damaged model.
+  rendertest::TempFolder folder;
+  std::filesystem::path file = folder / "Models" / "BadInside.glb";
+  ASSERT_TRUE(TexturedCrate({'h', 'e', 'l', 'l', 'o'}).Write(file));
+  std::string error;
+  EXPECT_EQ(LoadModel(file, folder.Path() / "Models", error), nullptr);
+  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("image 0"), std::string::npos) << error;
 }
 
 }  // namespace
