@@ -1,6 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
+#include "engine/ui/BaseMeshEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -34,10 +37,81 @@ RectTransform* Graphic::GetRectTransform() const { return gameObject().GetCompon
 
 Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
+namespace {
+
+// Holds a graphic's drawing back so mesh effects can rewrite its corners; text passes through.
+class MeshCapture : public IUiPainter {
+ public:
+  explicit MeshCapture(IUiPainter& target) : target(target) {}
+  struct Quad {
+    UiVertex corners[4];
+    const Texture* texture;
+    Color color;
+  };
+  void DrawQuad(const UiVertex (&c)[4], const Texture* texture, const Color& color) override {
+    Quad q{{c[0], c[1], c[2], c[3]}, texture, color};
+    quads.push_back(q);
+  }
+  void DrawText(const Vector2& topLeft, std::string_view utf8, const Font* font, float size,
+                const Color& color) override {
+    Flush();
+    target.DrawText(topLeft, utf8, font, size, color);
+  }
+  void PushClip(const Rect& rect) override {
+    Flush();
+    target.PushClip(rect);
+  }
+  void PopClip() override {
+    Flush();
+    target.PopClip();
+  }
+  void Retain(std::shared_ptr<const void> owner) override { target.Retain(std::move(owner)); }
+
+  // Runs the effects over the held quads and draws them.
+  void Flush() {
+    if (quads.empty()) return;
+    std::vector<UIVertex> stream;
+    stream.reserve(quads.size() * 4);
+    for (const Quad& q : quads)
+      for (const UiVertex& v : q.corners)
+        stream.push_back({{v.position.x, screenHeight - v.position.y}, q.color * v.color});
+    for (BaseMeshEffect* effect : effects) effect->ModifyMesh(stream);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+      UiVertex corners[4];
+      for (int k = 0; k < 4; ++k) {
+        corners[k] = quads[i].corners[k];
+        std::size_t at = i * 4 + static_cast<std::size_t>(k);
+        if (at < stream.size()) corners[k].color = stream[at].color;
+      }
+      target.DrawQuad(corners, quads[i].texture, Color::white);
+    }
+    quads.clear();
+  }
+
+  IUiPainter& target;
+  float screenHeight = 0;
+  std::vector<BaseMeshEffect*> effects;
+  std::vector<Quad> quads;
+};
+
+}  // namespace
+
 void Graphic::Paint(const PaintContext& context) {
   RectTransform* rt = GetRectTransform();
   if (!rt) return;
-  OnPaint(context, rt->Rect());
+  std::vector<BaseMeshEffect*> effects;
+  for (BaseMeshEffect* e : gameObject().GetComponents<BaseMeshEffect>())
+    if (e->IsActiveAndEnabled()) effects.push_back(e);
+  if (effects.empty()) {
+    OnPaint(context, rt->Rect());
+    return;
+  }
+  MeshCapture capture(context.painter);
+  capture.screenHeight = context.screenHeight;
+  capture.effects = std::move(effects);
+  PaintContext inner{capture, context.toWorld, context.screenHeight, context.alpha, context.scale};
+  OnPaint(inner, rt->Rect());
+  capture.Flush();
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ void IUiPainter::SetCurrent(IUiPainter* painter) { gPainter = painter; }
 
 void OverlayPainter::DrawQuad(const UiVertex (&c)[4], const Texture* texture, const Color& color) {
   Vertex2D v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {c[i].position, c[i].uv, color};
+  for (int i = 0; i < 4; ++i) v[i] = {c[i].position, c[i].uv, color * c[i].color};
   Canvas2D::Get().DrawQuad(v, texture);
 }
 

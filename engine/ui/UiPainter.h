@@ -17,8 +17,9 @@ class Font;
 class Texture;
 
 struct UiVertex {
-  Vector2 position;  // screen pixels, y down
-  Vector2 uv;        // texture coordinates, v up
+  Vector2 position;            // screen pixels, y down
+  Vector2 uv;                  // texture coordinates, v up
+  Color color = Color::white;  // multiplies the quad's colour (a mesh effect's per-corner colour)
 };
 
 class IUiPainter {

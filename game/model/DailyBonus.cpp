@@ -6,6 +6,7 @@
 #include "game/core/SaveUtils.h"
 #include "game/model/ModelApp.h"
 #include "game/model/ModelServices.h"
+#include "game/model/ProfileData.h"
 #include "game/model/SaveRead.h"
 #include "game/model/WeaponData.h"
 
@@ -57,6 +58,24 @@ const DailyBonusItem* DailyBonus::CurrentWeaponPrize() {
   return _currentWeaponPrize ? &*_currentWeaponPrize : nullptr;
 }
 
+const DailyBonusItem* DailyBonus::WeaponDayPrize() {
+  const DailyBonusItem* weaponDay = CurrentWeaponPrize();
+  WeaponData* weapon = nullptr;
+  if (weaponDay && !weaponDay->Item().empty())
+    weapon = dynamic_cast<WeaponData*>(weaponDay->Item()[0].Item());
+  if (weapon && !weapon->Owned()) return weaponDay;
+  // An owned weapon grants nothing: its price in coins stands in. Without a remembered prize the last
+  // listed weapon sets the value.
+  if (!weapon)
+    for (auto it = _weaponSequences.rbegin(); it != _weaponSequences.rend() && !weapon; ++it) weapon = *it;
+  ProfileData* user = ModelApp::User();
+  auto* coins = user ? user->SoftCurrencyData() : nullptr;
+  int value = weapon ? weapon->SoftCurrencyCost().value_or(0) : 0;
+  if (!coins || value <= 0) return nullptr;
+  coinsInsteadOfWeapon.emplace(std::vector<Store::PackItem>{Store::PackItem(coins, value)});
+  return &*coinsInsteadOfWeapon;
+}
+
 void DailyBonus::Start() {
   _checkPending = true;
   menuLoaded = ModelApp::MenuLoaded().Subscribe([this] { CheckDailyEntrance(); });
@@ -91,7 +110,7 @@ std::unique_ptr<DailyBonusPrize> DailyBonus::CollectBonus() {
   if (_currentDay < length) {
     prize = std::make_unique<DailyBonusPrize>(days[static_cast<std::size_t>(_currentDay)].Item());
   } else if (_currentDay == length) {
-    if (const auto* weaponDay = CurrentWeaponPrize())
+    if (const auto* weaponDay = WeaponDayPrize())
       prize = std::make_unique<DailyBonusPrize>(weaponDay->Item());
   }
   if (prize) prize->BuyApply(1);

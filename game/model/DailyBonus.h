@@ -45,6 +45,9 @@ class DailyBonus : public engine::Behaviour, public Core::ISaveable {
   const std::vector<DailyBonusItem>& CurrentBonusSequence();
   // The weapon day's prize: the first listed weapon not owned yet, else the one built last (or none).
   const DailyBonusItem* CurrentWeaponPrize();
+  // What the weapon day grants: the weapon prize while its weapon is not owned; once every listed
+  // weapon is owned, that weapon's coin price instead (none without a priced weapon or coins).
+  const DailyBonusItem* WeaponDayPrize();
   const std::vector<DailyBonusSequence>& Sequences() const { return _sequences; }
   const std::vector<WeaponData*>& WeaponSequences() const { return _weaponSequences; }
 
@@ -84,6 +87,7 @@ class DailyBonus : public engine::Behaviour, public Core::ISaveable {
   bool _checkPending = false;
   bool _unlockedNotified = false;
   std::optional<DailyBonusItem> _currentWeaponPrize;
+  std::optional<DailyBonusItem> coinsInsteadOfWeapon;
   engine::Subscription menuLoaded;
 };
 

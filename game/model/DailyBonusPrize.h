@@ -13,6 +13,7 @@ class DailyBonusItem {
   DailyBonusItem() = default;
   // One item with amount 1 (the weapon day).
   explicit DailyBonusItem(Data::ItemData* item) : _items{Store::PackItem(item, 1)} {}
+  explicit DailyBonusItem(std::vector<Store::PackItem> rows) : _items(std::move(rows)) {}
   const std::vector<Store::PackItem>& Item() const { return _items; }
 
   template <class V>

@@ -940,6 +940,282 @@ def preview_camera_mask(scene_data):
     cam = next(o for o in scene_data["objects"] if o["name"] == "Main Camera")
     cam["components"][0]["cullingMask"] = ~(1 << PREVIEW_LAYER)
     return scene_data
+# ---------------------------------------------------------------- statistics, profile, small widgets
+
+ROW_COLORS = ("#5A4A1E", "#3E4650", "#4E3524", PANEL2)  # rows 1, 2, 3 and the rest
+
+
+def rank_row(name, base, mine=False):
+    """One leaderboard row: place (medal or number), flag, avatar, name, value."""
+    b = base + "/" + name
+    medal = lambda n, col: node(n, rect((0, 0.5), (0, 0.5), (44, 0), (44, 44)), [image(col, icon("Trophy"))],
+                                active=False)
+    badge = lambda n, col: node(n, rect((0, 0.5), (0, 0.5), (44, 0), (52, 40)), [image(col, SPRITE_BUTTON)],
+                                active=False)
+    comps = [image(ROW_COLORS[3], SPRITE_BUTTON),
+             {"type": "UIStatisicRankItem", "_bg": b, "_bgColor1": ROW_COLORS[0], "_bgColor2": ROW_COLORS[1],
+              "_bgColor3": ROW_COLORS[2], "_bgColor4": ROW_COLORS[3], "_myObject": b + "/Mine",
+              "_rankIcons": [b + "/Gold", b + "/Silver", b + "/Bronze", b + "/Top10", b + "/Others"],
+              "_rankText": b + "/Place", "_countryFlag": b + "/Flag", "_avatar": b + "/Avatar", "_name": b + "/Name",
+              "_pointValue": b + "/Value"}]
+    if not mine:
+        comps.append({"type": "LayoutElement", "preferredHeight": 52})
+    return node(name, rect((0.5, 1), (0.5, 1), (0, 0), (0, 52)), comps, [
+        node("Mine", fill(), [image(ACCENT, SPRITE_BUTTON)], [node("Inner", fill(3), [image("#2B2A22", SPRITE_BUTTON)])],
+             active=False),
+        medal("Gold", GOLD), medal("Silver", "#C9D1DA"), medal("Bronze", "#D08A4E"),
+        badge("Top10", ACCENT + "60"), badge("Others", "#0B0E1280"),
+        value("Place", rect((0, 0.5), (0, 0.5), (44, 0), (60, 40)), 24),
+        node("Flag", rect((0, 0.5), (0, 0.5), (110, 0), (42, 28)), [image("#FFFFFF")]),
+        node("Avatar", rect((0, 0.5), (0, 0.5), (164, 0), (48, 48)), [image("#FFFFFF")]),
+        node("Name", rect((0, 0), (1, 1), (12, 0), (-375, 0)),
+             [dict(text(24, "MiddleLeft"), resizeTextForBestFit=True, resizeTextMinSize=16, resizeTextMaxSize=24)]),
+        value("Value", rect((1, 0.5), (1, 0.5), (-90, 0), (150, 40)), 26, "MiddleRight", GOLD),
+    ], active=mine)
+
+
+def stat_tab(name, y, item):
+    b = "Tabs/" + name
+    return node(name, rect((0.5, 1), (0.5, 1), (0, y), (250, 72)), [
+        image(PANEL2, SPRITE_BUTTON, raycast=True),
+        {"type": "Toggle", "isOn": False, "graphic": b + "/On", "group": "Tabs"},
+        {"type": "UISoundExt"},
+        {"type": "UIStatisticItem", "_data": item, "_toggle": b},
+        {"type": "UIItemToggle", "_toggle": b, "_label": b + "/Label", "_data": item}], [
+        node("On", fill(), [image(ACCENT, SPRITE_BUTTON)]),
+        value("Label", fill(10), 24),
+    ])
+
+
+def statistic_window():
+    content = "Table/Scroll/Content"
+    kills = "@Resources/Statistics/Kills"
+    return window("StatisticWindow", "UIStatisticWindow", {
+        "_statisticItems": ["Tabs/Kills", "Tabs/Headshots", "Tabs/TalentScore"],
+        "_tableGo": "Table/Scroll", "_loadingGo": "Table/Loading", "_emptyGo": "Table/Empty",
+        "_scroll": "Table/Scroll", "_rankItemPrefab": content + "/RowTemplate", "_myRankItem": "Table/MyRow"}, [
+        title_bar("menu.stats.title", "."),
+        node("Tabs", rect((0, 0.5), (0, 0.5), (180, -45), (280, 440)), [
+            image(PANEL, SPRITE_PANEL), {"type": "ToggleGroup", "allowSwitchOff": False}], [
+            stat_tab("Kills", -56, kills),
+            stat_tab("Headshots", -140, "@Resources/Statistics/Headshots"),
+            stat_tab("TalentScore", -224, "@Resources/Statistics/TalentScore"),
+            node("Mine", rect((0.5, 0), (0.5, 0), (0, 90), (250, 130)), [image(DARK + "80", SPRITE_PANEL)], [
+                label("RankLabel", "menu.stats.yourrank", rect((0, 1), (1, 1), (0, -26), (-24, 30), (0.5, 1)), 20,
+                      "MiddleLeft", DIM),
+                node("Rank", rect((1, 1), (1, 1), (-14, -26), (110, 30), (1, 1)),
+                     [text(24, "MiddleRight", ACCENT),
+                      {"type": "UIStatisticItemDataRank", "_item": kills, "_txtValue": "Tabs/Mine/Rank"}]),
+                label("KillsLabel", "menu.stats.yourkills", rect((0, 1), (1, 1), (0, -72), (-24, 30), (0.5, 1)), 20,
+                      "MiddleLeft", DIM),
+                node("Kills", rect((1, 1), (1, 1), (-14, -72), (110, 30), (1, 1)),
+                     [text(24, "MiddleRight", GOLD),
+                      {"type": "UIStatisticItemDataValue", "_item": kills, "_txtValue": "Tabs/Mine/Kills"}]),
+            ]),
+        ]),
+        node("Table", rect((0, 0.5), (1, 0.5), (150, -45), (-380, 440)), [image(PANEL, SPRITE_PANEL)], [
+            node("Columns", rect((0, 1), (1, 1), (0, -38), (-24, 40)), [], [
+                label("Place", "menu.stats.place", rect((0, 0.5), (0, 0.5), (44, 0), (90, 36)), 18, color=DIM),
+                label("Player", "menu.stats.player", rect((0, 0.5), (0, 0.5), (300, 0), (200, 36)), 18, "MiddleLeft",
+                      DIM),
+                label("Score", "menu.stats.score", rect((1, 0.5), (1, 0.5), (-190, 0), (150, 36)), 18, "MiddleRight",
+                      DIM),
+                button("Refresh", rect((1, 0.5), (1, 0.5), (-40, 0), (72, 56)), [handler(".", "OnRefresh")],
+                       icon_name="Refresh")]),
+            node("Scroll", rect((0, 0), (1, 1), (0, 11), (-24, -146)), [
+                image("#00000001", raycast=True), {"type": "RectMask2D"},
+                {"type": "ScrollRect", "content": content, "horizontal": False, "vertical": True,
+                 "movementType": "Clamped"}], [
+                node("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                    {"type": "VerticalLayoutGroup", "spacing": 6, "childControlWidth": True, "childControlHeight": True,
+                     "childForceExpandWidth": True, "childForceExpandHeight": False,
+                     "padding": {"left": 0, "right": 0, "top": 4, "bottom": 4}},
+                    {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [
+                    rank_row("RowTemplate", content)])], active=False),
+            node("Loading", rect((0.5, 0.5), None, (0, 40), (400, 60)), [], [
+                label("Text", "menu.stats.loading", fill(), 28, color=DIM)], active=False),
+            node("Empty", rect((0.5, 0.5), None, (0, 40), (600, 60)), [], [
+                label("Text", "menu.stats.empty", fill(), 26, color=DIM)], active=False),
+            node("MyRow", rect((0, 0), (1, 0), (0, 46), (-24, 60)), [], [], active=True),
+        ]),
+    ])
+
+
+def statistic_window_fix(d):
+    # The own row is a row like the others, pinned under the table.
+    table = [c for c in d["children"] if c["name"] == "Table"][0]
+    mine = rank_row("MyRow", "Table", mine=True)
+    mine["components"][0] = rect((0, 0), (1, 0), (0, 44), (-24, 56))
+    table["children"] = [mine if c["name"] == "MyRow" else c for c in table["children"]]
+    return d
+
+
+def weapon_item(name, base, owned):
+    b = base + "/" + name
+    kids = [node("Picture", rect((0.5, 1), (0.5, 1), (0, -38), (150, 64)), [image("#FFFFFF", preserve=True)]),
+            node("Name", rect((0.5, 0), (0.5, 0), (0, 16), (160, 28)),
+                 [dict(text(20), resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=20)]),
+            node("Trial", rect((1, 1), (1, 1), (-22, -18), (28, 28)), [image(BLUE, icon("Video"))], active=False)]
+    if not owned:
+        kids.append(node("Shade", fill(), [image("#0B0E12A0", SPRITE_PANEL)], [
+            node("Lock", rect((1, 1), (1, 1), (-22, -20), (28, 28)), [image(DIM, icon("Lock"))])]))
+    return node(name, rect((0, 1), (0, 1), (0, 0), (170, 104)), [
+        image(PANEL2 if owned else "#1A2029", SPRITE_PANEL),
+        {"type": "UISelectWeaponItem", "_weaponSprite": b + "/Picture", "_weaponName": b + "/Name",
+         "_trailObj": b + "/Trial"}], kids, active=False)
+
+
+def player_info_window():
+    grid = "Weapons/Grid"
+    return window("PlayerInfoWindow", "UIPlayerInfoWindow", {
+        "_txtId": "Card/Id/Value", "_inputName": "Card/Name/Field", "_txtNameLenght": "Card/Name/Length",
+        "_imgAvater": "Card/Avatar/Picture", "_copiedObject": "Card/Id/Copied"}, [
+        title_bar("menu.profile.title", "."),
+        node("Card", rect((0, 0.5), (0, 0.5), (290, -45), (500, 440)), [
+            image(PANEL, SPRITE_PANEL), {"type": "UIPlayInfo", "_flag": "Card/Avatar/Flag"}], [
+            node("Avatar", rect((0.5, 1), (0.5, 1), (0, -100), (150, 150)), [image(DARK, SPRITE_PANEL)], [
+                node("Picture", fill(6), [image("#FFFFFF")]),
+                node("Flag", rect((1, 0), (1, 0), (-4, 10), (48, 32)), [image("#FFFFFF")]),
+                button("Change", rect((1, 1), (1, 1), (30, -10), (64, 64)), [handler(".", "OnChangeAvatar")],
+                       color=ACCENT, icon_name="Edit"),
+            ]),
+            node("Name", rect((0.5, 1), (0.5, 1), (0, -250), (440, 110)), [], [
+                label("Label", "menu.profile.name", rect((0, 1), (0, 1), (0, 0), (300, 32), (0, 1)), 22, "MiddleLeft",
+                      DIM),
+                value("Length", rect((1, 1), (1, 1), (0, 0), (120, 32), (1, 1)), 20, "MiddleRight", DIM),
+                node("Field", rect((0, 0), (1, 0), (0, 6), (0, 64), (0.5, 0)), [
+                    image(DARK, SPRITE_BUTTON, raycast=True),
+                    {"type": "InputField", "characterLimit": 20, "textComponent": "Card/Name/Field/Text",
+                     "placeholder": "Card/Name/Field/Placeholder",
+                     "onEndEdit": [handler(".", "OnEndEditorName")]}], [
+                    node("Text", fill(12), [dict(text(28, "MiddleLeft"), horizontalOverflow="Overflow")]),
+                    label("Placeholder", "menu.profile.placeholder", fill(12), 26, "MiddleLeft", DIM + "80"),
+                ]),
+            ]),
+            node("Id", rect((0.5, 0), (0.5, 0), (0, 70), (440, 100)), [], [
+                label("Label", "menu.profile.id", rect((0, 1), (0, 1), (0, 0), (300, 32), (0, 1)), 22, "MiddleLeft",
+                      DIM),
+                node("Value", rect((0, 0), (1, 0), (0, 12), (-90, 50), (0, 0)),
+                     [dict(text(22, "MiddleLeft"), resizeTextForBestFit=True, resizeTextMinSize=12,
+                           resizeTextMaxSize=22)]),
+                button("Copy", rect((1, 0), (1, 0), (-36, 36), (72, 64)), [handler(".", "OnCopyClicked")],
+                       icon_name="Copy"),
+                node("Copied", rect((1, 1), (1, 1), (0, 0), (200, 32), (1, 1)), [], [
+                    label("Text", "menu.profile.copied", fill(), 20, "MiddleRight", GREEN)], active=False),
+            ]),
+        ]),
+        node("Weapons", rect((1, 0.5), (1, 0.5), (-330, -45), (600, 440)), [image(PANEL, SPRITE_PANEL)], [
+            label("Title", "menu.profile.weapons", rect((0.5, 1), (0.5, 1), (0, -34), (560, 40)), 26, color=ACCENT),
+            node("Grid", rect((0, 0), (1, 1), (0, -30), (-40, -90)), [
+                {"type": "GridLayoutGroup", "cellSize": [170, 104], "spacing": [14, 12],
+                 "constraint": "FixedColumnCount", "constraintCount": 3},
+                {"type": "UIPlayerInfoWeapons", "_content": grid, "_ownedItemPrefab": "Templates/Owned",
+                 "_notOwendItemPrefab": "Templates/NotOwned"}], []),
+        ]),
+        node("Templates", rect((0.5, 0.5), None, (0, 0), (0, 0)), [], [
+            weapon_item("Owned", "Templates", True), weapon_item("NotOwned", "Templates", False)], active=False),
+    ])
+
+
+def avatar_popup():
+    cell = "Panel/Grid/CellTemplate"
+    return popup("AvatarPopup", "UISelectedAvatarPopup", {"_avatarItemPrefab": cell}, (560, 420), [
+        label("Title", "menu.profile.chooseavatar", rect((0.5, 1), (0.5, 1), (0, -44), (500, 50)), 34, color=ACCENT),
+        node("Grid", rect((0.5, 0.5), None, (0, 10), (500, 150)), [
+            {"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": "MiddleCenter",
+             "childControlWidth": False, "childControlHeight": False}], [
+            node("CellTemplate", rect((0.5, 0.5), None, (0, 0), (104, 104)), [
+                image(DARK, SPRITE_PANEL, raycast=True), {"type": "Button", "onClick": [handler(cell, "OnButtonClick")]},
+                {"type": "UISoundExt"},
+                {"type": "UIAvatarItem", "_avatarImage": cell + "/Picture", "_selectedObject": cell + "/Selected"}], [
+                node("Selected", fill(-6), [image(ACCENT, SPRITE_PANEL)], active=False),
+                node("Back", fill(), [image(DARK, SPRITE_PANEL)]),
+                node("Picture", fill(5), [image("#FFFFFF")]),
+            ], active=False)]),
+        button("Close", rect((0.5, 0), (0.5, 0), (-120, 56), (200, 80)), [handler(".", "Dismiss")], key="menu.close"),
+        button("Confirm", rect((0.5, 0), (0.5, 0), (120, 56), (200, 80)), [handler(".", "OnConfirm")],
+               key="menu.profile.confirm", color=GREEN),
+    ])
+
+
+def find(d, path):
+    n = d
+    for part in path.split("/"):
+        n = [c for c in n.get("children", []) if c.get("name") == part][0]
+    return n
+
+
+def home_widgets(d):
+    """The campaign button shows the selected region's progress and pictures; a badge with the player."""
+    camp = find(d, "Campaign")
+    b = "Campaign/Pin"
+    camp["children"] = [
+        node("Pin", fill(), [{"type": "UIHomeCompainPin", "_progressSlider": b + "/Bar/Fill",
+                              "_progressValue": b + "/Value", "_thumbnail1": b + "/Pictures/One",
+                              "_thumbnail2": b + "/Pictures/Two", "_fadeDuration": 2, "_duration": 5}], [
+            node("Pictures", rect((0.5, 1), (0.5, 1), (0, -92), (296, 168)), [image(DARK), {"type": "RectMask2D"}], [
+                node("One", fill(), [image("#FFFFFF")], active=False),
+                node("Two", fill(), [image("#FFFFFF")], active=False)]),
+            node("Bar", rect((0.5, 0), (0.5, 0), (0, 96), (200, 18)), [image(DARK, SPRITE_BUTTON)], [
+                node("Fill", fill(3), [image(GREEN, filled=0.0)])]),
+            value("Value", rect((0.5, 0), (0.5, 0), (122, 96), (80, 28)), 22, "MiddleLeft", DARK)]),
+        label("Label", "menu.home.campaign", rect((0, 0), (1, 0), (0, 46), (0, 56)), 36, color=DARK),
+    ]
+    find(d, "Campaign/Pin/Bar")["components"][0] = rect((0.5, 0), (0.5, 0), (-30, 96), (200, 18))
+    d["children"].append(node("Badge", rect((1, 1), (1, 1), (-30, -112), (340, 60), (1, 1)), [
+        image(PANEL2 + "D0", SPRITE_BUTTON),
+        {"type": "UIPlayInfo", "_txtName": "Badge/Name", "_imgAvater": "Badge/Avatar", "_flag": "Badge/Flag"}], [
+        node("Avatar", rect((0, 0.5), (0, 0.5), (34, 0), (52, 52)), [image("#FFFFFF")]),
+        node("Name", rect((0, 0), (1, 1), (0, 0), (-136, 0)),
+             [dict(text(24, "MiddleLeft"), resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=24)]),
+        node("Flag", rect((1, 0.5), (1, 0.5), (-34, 0), (42, 28)), [image("#FFFFFF")])]))
+    return d
+
+
+def shop_widgets(d):
+    """Equip and equipped fade in as a weapon comes up; the buy button does when it is offered."""
+    for path in ("Actions/Equip", "Actions/Equipped"):
+        n = find(d, path)
+        n["components"] += [{"type": "CanvasGroup"}, {"type": "UIFlashingEffect", "_canvasGroup": path,
+                                                      "_duration": 0.5, "_delayMin": 0, "_delayMax": 0.3}]
+    # On the panel rather than its button: the panel redraws the button on every balance change.
+    buy = find(d, "Actions/Buy")
+    buy["components"] += [{"type": "CanvasGroup"}, {"type": "UIFlashingEffect", "_canvasGroup": "Actions/Buy",
+                                                    "_duration": 0.5, "_delayMin": 0, "_delayMax": 0.3}]
+    return d
+
+
+def not_enough_widgets(d):
+    """The balance, counting as coins come in while the question is open."""
+    find(d, "Panel")["children"].insert(2, node("Balance", rect((0.5, 0.5), None, (0, -78), (500, 34)), [], [
+        label("Label", "menu.notenough.balance", rect((0, 0.5), (0.5, 0.5), (0, 0), (0, 34), (1, 0.5)), 22,
+              "MiddleRight", DIM),
+        node("Amount", rect((0.5, 0.5), (1, 0.5), (10, 0), (-10, 34), (0, 0.5)),
+             [text(24, "MiddleLeft", GOLD), {"type": "UIAnimatedNumericalText"},
+              {"type": "UICurrencyItemDataText", "_currency": "@Resources/Items/Coins",
+               "_text": "Panel/Balance/Amount"}])]))
+    return d
+
+
+def scene_widgets(s):
+    """A soft vertical gradient on the menu's background, and the frame-rate readout (off by default)."""
+    canvas = [o for o in s["objects"] if o.get("name") == "Canvas"][0]
+    bg = [c for c in canvas["children"] if c["name"] == "Background"][0]
+    bg["components"].append({"type": "Gradient", "_gradientType": "Vertical", "_blendMode": "Multiply",
+                             "_effectGradient": {"colorKeys": [{"color": "#6E7884", "time": 0},
+                                                               {"color": "#FFFFFF", "time": 1}],
+                                                 "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 1}]}})
+    s["objects"].append({"name": "FPSCounter", "active": False, "components": [{"type": "FPSCounter"}]})
+    return s
+
+
+def statistics_and_profile(windows, popups, screens):
+    write("StatisticWindow", statistic_window_fix(statistic_window()))
+    write("PlayerInfoWindow", player_info_window())
+    write("AvatarPopup", avatar_popup())
+    windows[-1:-1] = ["StatisticWindow", "PlayerInfoWindow"]  # under the bar
+    popups.append("AvatarPopup")
+    screens += [("LeadBoard", ["StatisticWindow", "TopBar"]), ("PlayerInfo", ["PlayerInfoWindow", "TopBar"])]
 
 
 def scene(windows, popups, screens):
@@ -997,11 +1273,11 @@ def with_control(inst, cls):
 
 def main():
     write("TopBar", top_bar_fix(top_bar()))
-    write("HomeWindow", promotion_home(home()))
+    write("HomeWindow", home_widgets(promotion_home(home())))
     write("MapWindow", map_window())
-    write("ShopWindow", preview_weapons(shop_window()))
+    write("ShopWindow", shop_widgets(preview_weapons(shop_window())))
     write("ThanksPopup", thanks_popup())
-    write("NotEnoughPopup", not_enough_popup())
+    write("NotEnoughPopup", not_enough_widgets(not_enough_popup()))
     write("TalentsWindow", talents_window())
     write("TalentUpgradedPopup", talent_upgraded_popup())
     write("VideoBonusPopup", video_bonus_popup())
@@ -1020,7 +1296,8 @@ def main():
                ("Skills", ["TalentsWindow", "TopBar"]), ("Team", ["TeamWindow", "TopBar"]),
                ("Option", ["OptionWindow", "TopBar"]), ("PackStore", ["PackStoreWindow", "TopBar"]),
                ("DailyBonus", ["DailyBonusWindow", "TopBar"])]
-    s = preview_camera_mask(scene(windows, popups, screens))
+    statistics_and_profile(windows, popups, screens)
+    s = scene_widgets(preview_camera_mask(scene(windows, popups, screens)))
     controlled = {"TopBar": "UITopBar", "HomeWindow": "UIHomeWindow", "MapWindow": "UIMapWindow",
                   "ShopWindow": "UIShopWindow", "NotEnoughPopup": "UINotEnoughCurrency", "TeamWindow": "UITeamWindow"}
     for inst in s["objects"][2]["children"][1]["children"] + s["objects"][2]["children"][2]["children"]:

@@ -33,6 +33,15 @@
 #include "game/ui/menu/UIWeaponScrollView.h"
 #include "game/ui/menu/UIWindow.h"
 #include "game/ui/menu/UIWindowManager.h"
+// Statistics, profile and the small widgets.
+#include "game/ui/menu/FPSCounter.h"
+#include "game/ui/menu/Gradient.h"
+#include "game/ui/menu/UICurrencyItemDataText.h"
+#include "game/ui/menu/UIFlashingEffect.h"
+#include "game/ui/menu/UIHomeCompainPin.h"
+#include "game/ui/menu/UIItemToggle.h"
+#include "game/ui/menu/UIPlayerInfoWindow.h"
+#include "game/ui/menu/UIStatisticWindow.h"
 
 namespace GameUi {
 
@@ -50,6 +59,28 @@ void RegisterPromotionTypes() {
   engine::RegisterType<OVFramework::Framework::Rater::UIRatePopup>("UIRatePopup");
   engine::RegisterType<UIModelPreview>("UIModelPreview");
 }
+
+void RegisterStatisticsProfileAndWidgets() {
+  namespace Statistic = OVFramework::Framework::Statistic;
+  engine::RegisterType<UIStatisticWindow>("UIStatisticWindow");
+  engine::RegisterType<UIStatisticItem>("UIStatisticItem");
+  engine::RegisterType<UIStatisicRankItem>("UIStatisicRankItem");
+  engine::RegisterType<Statistic::UIStatisticItemDataRank>("UIStatisticItemDataRank");
+  engine::RegisterType<Statistic::UIStatisticItemDataValue>("UIStatisticItemDataValue");
+  engine::RegisterType<UIPlayerInfoWindow>("UIPlayerInfoWindow");
+  engine::RegisterType<UISelectedAvatarPopup>("UISelectedAvatarPopup");
+  engine::RegisterType<UIAvatarItem>("UIAvatarItem");
+  engine::RegisterType<UIPlayerInfoWeapons>("UIPlayerInfoWeapons");
+  engine::RegisterType<UIPlayInfo>("UIPlayInfo");
+  engine::RegisterType<UIHomeCompainPin>("UIHomeCompainPin");
+  engine::RegisterType<UICurrencyItemDataText>("UICurrencyItemDataText");
+  engine::RegisterType<UIItemToggle>("UIItemToggle");
+  engine::RegisterType<UIFlashingEffect>("UIFlashingEffect");
+  engine::RegisterType<UIFlashingImage>("UIFlashingImage");
+  engine::RegisterType<FPSCounter>("FPSCounter");
+  engine::RegisterType<Talvor::UI::Menus::Gradient>("Gradient");
+}
+
 }  // namespace
 
 void RegisterMenuTypes() {
@@ -105,6 +136,7 @@ void RegisterMenuTypes() {
   engine::RegisterType<UIMapLevelCell>("UIMapLevelCell");
   engine::RegisterType<UIMapDragable>("UIMapDragable");
   RegisterPromotionTypes();
+  RegisterStatisticsProfileAndWidgets();
 }
 
 }  // namespace GameUi

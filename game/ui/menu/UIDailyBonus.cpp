@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/App.h"
 #include "game/core/AppDateTime.h"
+#include "game/core/BigNumberFormatter.h"
 #include "game/core/TimeSpanExtensions.h"
 #include "game/model/DailyBonus.h"
 #include "game/model/WeaponData.h"
@@ -30,8 +31,9 @@ bool Arrived(Daily::DailyBonus& bonus) {
 
 // Card.
 
-void UIDailyBonusCard::Set(int day, const Daily::DailyBonusItem* item, CardState state) {
+void UIDailyBonusCard::Set(int day, const Daily::DailyBonusItem* item, CardState state, bool weaponDay) {
   _day = day;
+  _weaponDay = weaponDay;
   _item = item;
   _state = state;
   gameObject().SetActive(true);  // a card hidden once for lack of a prize shows again when it has one
@@ -58,11 +60,18 @@ void UIDailyBonusCard::Redraw() {
     if (_txtTitle) _txtTitle->SetText(MenuTexts::Format(_titleString, _day));
     if (_button) _button->SetInteractable(false);
   }
-  if (_item && _item->Item().size() == 1)
-    if (auto* weapon = dynamic_cast<WeaponData*>(_item->Item()[0].Item())) {
+  if (_item && _item->Item().size() == 1) {
+    const auto& row = _item->Item()[0];
+    if (auto* weapon = dynamic_cast<WeaponData*>(row.Item())) {
       if (_iconSprite) _iconSprite->SetSprite(weapon->Thumbnail());
       if (_txtAmountOrName) _txtAmountOrName->SetText(weapon->Title());
+    } else if (_weaponDay && row.Item()) {
+      // The weapon day once every weapon is owned: the coins that stand in for it.
+      if (_iconSprite && row.Item()->Icon()) _iconSprite->SetSprite(row.Item()->Icon());
+      if (_txtAmountOrName)
+        _txtAmountOrName->SetText(OVFramework::Utilities::BigNumberFormatter::Shared().Format(row.Amount()));
     }
+  }
 }
 
 engine::Routine UIDailyBonusCard::Countdown() {
@@ -106,8 +115,8 @@ void UIDailyBonus::Redraw() {
                               : UIDailyBonusCard::CardState::Later;
     if (i < days.size())
       card->Set(n + 1, &days[i], state);
-    else if (const auto* weapon = bonus->CurrentWeaponPrize())
-      card->Set(n + 1, weapon, state);
+    else if (const auto* weaponDay = bonus->WeaponDayPrize())
+      card->Set(n + 1, weaponDay, state, true);
     else
       card->gameObject().SetActive(false);
   }

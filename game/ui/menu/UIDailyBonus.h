@@ -24,7 +24,9 @@ class UIDailyBonusCard : public engine::Behaviour {
   engine::Ref<engine::GameObject> _currentObject;
   engine::Ref<engine::Button> _button;
 
-  void Set(int day, const OVFramework::Framework::Daily::DailyBonusItem* item, CardState state);
+  // weaponDay: the card after the week's days (it shows coins in place of a weapon once all are owned).
+  void Set(int day, const OVFramework::Framework::Daily::DailyBonusItem* item, CardState state,
+           bool weaponDay = false);
   CardState State() const { return _state; }
   int Day() const { return _day; }
 
@@ -45,6 +47,7 @@ class UIDailyBonusCard : public engine::Behaviour {
   int _day = -1;
   const OVFramework::Framework::Daily::DailyBonusItem* _item = nullptr;
   CardState _state = CardState::Later;
+  bool _weaponDay = false;
   engine::RoutineHandle countdown;
 };
 

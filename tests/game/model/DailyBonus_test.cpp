@@ -129,7 +129,7 @@ TEST_F(DailyBonusTest, WeaponDayThenNextWeekAndTheLastWeekRepeats) {
   EXPECT_EQ(daily->CurrentDay(), 0);
 }
 
-TEST_F(DailyBonusTest, WeaponDayWithEveryListedWeaponOwnedStillAdvances) {
+TEST_F(DailyBonusTest, WeaponDayWithEveryListedWeaponOwnedGrantsTheWeaponsPriceInCoins) {
   for (auto* w : daily->WeaponSequences()) w->SetAmount(1);
   SaveObject state;
   state.Set("CurrentDay", 6);
@@ -137,9 +137,37 @@ TEST_F(DailyBonusTest, WeaponDayWithEveryListedWeaponOwnedStillAdvances) {
   state.Set("CanGetPrize", true);
   SaveDocument doc;
   daily->Load(&state, doc);
-  EXPECT_EQ(daily->CollectBonus(), nullptr);
+  int before = Coins();
+  auto* last = daily->WeaponSequences().back();
+  auto prize = daily->CollectBonus();
+  ASSERT_NE(prize, nullptr);
+  ASSERT_EQ(prize->Items().size(), 1u);
+  EXPECT_EQ(prize->Items()[0].Item(), run.User().SoftCurrencyData());
+  EXPECT_EQ(Coins(), before + last->SoftCurrencyCost().value_or(-1));
+  EXPECT_GT(Coins(), before);
   EXPECT_EQ(daily->CurrentDay(), 0);
   EXPECT_EQ(daily->CurrentWeek(), 1);
+}
+
+TEST_F(DailyBonusTest, SecondWeaponDayAfterTheRememberedWeaponIsOwnedGrantsItsPrice) {
+  // The weapon day's prize is built (the screen shows it), then every weapon gets owned elsewhere.
+  auto* falcon = daily->WeaponSequences()[0];
+  ASSERT_NE(daily->WeaponDayPrize(), nullptr);
+  EXPECT_EQ(daily->WeaponDayPrize()->Item()[0].Item(), falcon);
+  for (auto* w : daily->WeaponSequences()) w->SetAmount(1);
+  const auto* shown = daily->WeaponDayPrize();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Item()[0].Item(), run.User().SoftCurrencyData());
+  EXPECT_EQ(shown->Item()[0].Amount(), falcon->SoftCurrencyCost().value_or(-1));
+  SaveObject state;
+  state.Set("CurrentDay", 6);
+  state.Set("CanGetPrize", true);
+  SaveDocument doc;
+  daily->Load(&state, doc);
+  int before = Coins();
+  ASSERT_NE(daily->CollectBonus(), nullptr);
+  EXPECT_EQ(Coins(), before + falcon->SoftCurrencyCost().value_or(-1));
+  EXPECT_EQ(falcon->Amount(), 1);  // not a second copy
 }
 
 TEST_F(DailyBonusTest, LoadClampsWeekAndDay) {

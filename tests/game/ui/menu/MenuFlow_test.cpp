@@ -119,9 +119,8 @@ TEST(MenuFlowTest, BuyingAWeaponWithEnoughAndWithTooLittleCurrency) {
   ASSERT_NE(strip, nullptr);
   ASSERT_EQ(strip->Cells().size(), OVFramework::Framework::App::Inventory()->AllWeapons().size());
   EXPECT_EQ(strip->CurrentWeapon(), m.User()->SelectedWeapon());
+  m.Frames(60);  // the cards' entry and the actions' fade-in
   EXPECT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Equipped")));
-
-  m.Frames(60);  // the cards' entry
   engine::CapturedFrame frame;
   m.Capture(frame, "weapons");
 
@@ -129,10 +128,11 @@ TEST(MenuFlowTest, BuyingAWeaponWithEnoughAndWithTooLittleCurrency) {
   UIWeaponCell* falcon = CardOf(strip, "Falcon45");
   ASSERT_NE(falcon, nullptr);
   falcon->Select();
-  m.Frames(5);
+  m.Frames(60);  // the buy button fades in
   WeaponData* weapon = falcon->Weapon();
   int price = *weapon->SoftCurrencyCost();
   m.User()->SetSoftCurrency(price + 100);
+  m.Frames(60);  // the offer redraws and fades in again with the new balance
   ASSERT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Buy/Soft")));
   EXPECT_EQ(m.ui.TextOf(m.Window("ShopWindow/Actions/Buy/Soft/Price")), engine::Format("{0:N0}", price));
   ASSERT_TRUE(m.Tap(m.Window("ShopWindow/Actions/Buy/Soft")));

@@ -37,7 +37,8 @@ TEST_F(ScreenshotTest, HomeShowsTheBarTheTitleAndTheCampaignButton) {
   auto f = Shot("home-check");
   EXPECT_GT(f.Fraction(0, 0, 1280, 96, Dark), 0.6f);        // the bar
   EXPECT_GT(f.Count(500, 110, 780, 190, Accent), 300);      // the title's letters
-  EXPECT_GT(f.Fraction(320, 210, 620, 380, Accent), 0.5f);  // the campaign button
+  EXPECT_GT(f.Fraction(312, 420, 628, 496, Accent), 0.5f);  // the campaign button
+  EXPECT_GT(f.Fraction(330, 215, 610, 300, Sky), 0.3f);     // the selected region's picture on it
   EXPECT_GT(f.Count(660, 240, 960, 300, Light), 150);       // "Weapons"
   EXPECT_GT(f.Count(600, 20, 780, 76, [](engine::Color32 c) { return c.r > 200 && c.g > 170 && c.b < 140; }),
             50);
