@@ -57,12 +57,13 @@ void StatisticItemData::UpdateRank() {
         std::string own = user && user->Profile() ? user->Profile()->Id() : std::string();
         for (const auto& row : result->StatisticPlayers)
           if (row.PlayFabId == own) {
-            SetRank(row.Position);
+            // The value first: listeners of the rank's change read both.
             SetRankValue(row.Value);
+            SetRank(row.Position);
             return;
           }
-        SetRank(-1);
         SetRankValue(0);
+        SetRank(-1);
       },
       1);
 }

@@ -119,6 +119,8 @@ void StatisticManager::GetStatisticRank(StatisticItemData* item, RankCallback ca
           bool found = false;
           for (const auto& row : snapshot->StatisticPlayers)
             if (!own.empty() && row.PlayFabId == own) {
+              // The value first: listeners of the rank's change read both.
+              item->SetRankValue(row.Value);
               item->SetRank(row.Position);
               found = true;
               break;

@@ -145,6 +145,7 @@ TEST_F(StatisticsTest, LeaderboardCacheAndRanks) {
   EXPECT_TRUE(answers[0].first);
   EXPECT_EQ(answers[0].second->StatisticPlayers.size(), 2u);
   EXPECT_EQ(kills->Rank(), 2);
+  EXPECT_EQ(kills->RankValue(), 20);  // the board's value for the player comes with the place
   EXPECT_EQ(run.playFab.leaderboardRequests.size(), 1u);
 
   manager->GetStatisticRank(kills, record);
@@ -184,11 +185,16 @@ TEST_F(StatisticsTest, RankAroundThePlayer) {
   run.playFab.boards["Headshot"] = {{"Me", "PLAYER1", 7, 12, "", "US"}};
   auto* heads = run.User().StatisticHeadShot();
   std::pair<int, int> seen{};
-  auto sub = heads->OnRankChanged.Subscribe([&](int o, int n) { seen = {o, n}; });
+  int valueSeen = -1;  // a listener of the rank reads the value that came with it
+  auto sub = heads->OnRankChanged.Subscribe([&](int o, int n) {
+    seen = {o, n};
+    valueSeen = heads->RankValue();
+  });
   heads->UpdateRank();
   EXPECT_EQ(heads->Rank(), 12);
   EXPECT_EQ(heads->RankValue(), 7);
   EXPECT_EQ(seen, std::make_pair(-1, 12));
+  EXPECT_EQ(valueSeen, 7);
 
   manager->UpdatePlayerRank();
   size_t asked = run.playFab.rankRequests.size();

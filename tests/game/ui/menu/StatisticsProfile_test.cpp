@@ -54,14 +54,14 @@ struct OnlineMenu {
 
 bool Visible(MenuRun& m, const std::string& path) { return m.ui.IsVisible(m.Window(path)); }
 
-TEST(StatisticsTest, RankIconsFollowThePosition) {
+TEST(LeaderboardScreenTest, RankIconsFollowThePosition) {
   struct Case {
     int position, icon;
   } cases[] = {{-1, -1}, {0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {10, 3}, {11, 4}, {250, 4}};
   for (const auto& c : cases) EXPECT_EQ(UIStatisicRankItem::IconIndex(c.position), c.icon) << c.position;
 }
 
-TEST(StatisticsTest, TheBoardShowsPlacesNamesFlagsAndTheOwnRow) {
+TEST(LeaderboardScreenTest, TheBoardShowsPlacesNamesFlagsAndTheOwnRow) {
   OnlineMenu o;
   ASSERT_TRUE(o.Start()) << o.m.errors;
   MenuRun& m = o.m;
@@ -154,7 +154,7 @@ TEST(StatisticsTest, TheBoardShowsPlacesNamesFlagsAndTheOwnRow) {
   EXPECT_TRUE(Visible(m, "HomeWindow"));
 }
 
-TEST(StatisticsTest, OfflineTheBoardIsEmptyAndThePlayerHasNoRank) {
+TEST(LeaderboardScreenTest, OfflineTheBoardIsEmptyAndThePlayerHasNoRank) {
   MenuRun m;
   ASSERT_TRUE(m.Start()) << m.errors;
   ASSERT_TRUE(m.Tap(m.Window("HomeWindow/RankingBig")));
@@ -175,7 +175,7 @@ TEST(StatisticsTest, OfflineTheBoardIsEmptyAndThePlayerHasNoRank) {
   EXPECT_EQ(m.ui.TextOf(m.Window("StatisticWindow/Tabs/Mine/Kills")), "1,234");
 }
 
-TEST(StatisticsTest, AnAnswerAfterTheScreenClosedIsDropped) {
+TEST(LeaderboardScreenTest, AnAnswerAfterTheScreenClosedIsDropped) {
   OnlineMenu o;
   ASSERT_TRUE(o.Start()) << o.m.errors;
   MenuRun& m = o.m;
@@ -199,7 +199,7 @@ TEST(StatisticsTest, AnAnswerAfterTheScreenClosedIsDropped) {
 }
 
 // Names typed by the player.
-TEST(ProfileTest, TypedNamesAreTrimmedClampedAndCleaned) {
+TEST(ProfileScreenTest, TypedNamesAreTrimmedClampedAndCleaned) {
   struct Case {
     const char* typed;
     const char* sent;
@@ -224,7 +224,7 @@ TEST(ProfileTest, TypedNamesAreTrimmedClampedAndCleaned) {
   for (const auto& c : cases) EXPECT_EQ(UIPlayerInfoWindow::CleanName(c.typed), c.sent) << c.typed;
 }
 
-TEST(ProfileTest, OfflineTheIdIsTheDevicesAndANameChangeIsUndone) {
+TEST(ProfileScreenTest, OfflineTheIdIsTheDevicesAndANameChangeIsUndone) {
   MenuRun m;
   ASSERT_TRUE(m.Start()) << m.errors;
   PlayerProfile* profile = m.User()->Profile();
@@ -247,7 +247,7 @@ TEST(ProfileTest, OfflineTheIdIsTheDevicesAndANameChangeIsUndone) {
   EXPECT_EQ(field->GetText(), before);
 }
 
-TEST(ProfileTest, NameCopyAndAvatarReachTheBackend) {
+TEST(ProfileScreenTest, NameCopyAndAvatarReachTheBackend) {
   OnlineMenu o;
   ASSERT_TRUE(o.Start()) << o.m.errors;
   MenuRun& m = o.m;
@@ -321,7 +321,7 @@ TEST(ProfileTest, NameCopyAndAvatarReachTheBackend) {
   EXPECT_FALSE(Visible(m, "PlayerInfoWindow/Card/Id/Copied"));
 }
 
-TEST(ProfileTest, OwnedWeaponsComeFirst) {
+TEST(ProfileScreenTest, OwnedWeaponsComeFirst) {
   MenuRun m;
   ASSERT_TRUE(m.Start()) << m.errors;
   const auto& all = App::Inventory()->AllWeapons();
