@@ -1,6 +1,5 @@
 #include "game/model/Flags.h"
 
-#include <map>
 #include <string>
 
 #include "engine/render/Sprite.h"
@@ -18,16 +17,8 @@ bool IsCountryCode(std::string_view code) {
 }  // namespace
 
 engine::Sprite* Flags::Get(std::string_view countryCode) {
-  static std::map<std::string, engine::Sprite*, std::less<>> _dictFlags;
-  static engine::World* cachedFor = nullptr;
   if (!IsCountryCode(countryCode)) return nullptr;
-  // The pictures belong to the world's assets.
-  if (cachedFor != engine::World::Current()) {
-    _dictFlags.clear();
-    cachedFor = engine::World::Current();
-  }
-  if (auto it = _dictFlags.find(countryCode); it != _dictFlags.end()) return it->second;
-  auto* picture = engine::Resources::Load<engine::Sprite>("flags/" + std::string(countryCode));
-  _dictFlags.emplace(std::string(countryCode), picture);
-  return picture;
+  // No cache of our own: the world's asset database keeps what it loaded, and a pointer kept here
+  // would outlive a world that is rebuilt (a new one may even reuse the old one's address).
+  return engine::Resources::Load<engine::Sprite>("flags/" + std::string(countryCode));
 }

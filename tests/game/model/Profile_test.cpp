@@ -188,5 +188,17 @@ TEST(Flags, OnlyTwoLetterCodesBecomeAPath) {
   EXPECT_EQ(log.Count("flags/ZZ"), misses);  // remembered
 }
 
+TEST(Flags, APictureBelongsToTheWorldThatAskedForIt) {
+  // Worlds made one after another often reuse the same address: a picture kept from the first
+  // would point into freed memory.
+  for (int i = 0; i < 3; ++i) {
+    auto run = std::make_unique<ModelWorld>();
+    auto* us = Flags::Get("US");
+    ASSERT_NE(us, nullptr);
+    EXPECT_EQ(us, engine::Resources::Load<engine::Sprite>("flags/US")) << i;
+    EXPECT_NE(us->AssetPath().find("flags/US"), std::string::npos);  // the sanitizer build reads it
+  }
+}
+
 }  // namespace
 }  // namespace modeltest
