@@ -103,6 +103,8 @@ void UIModelPreview::OnDisable() {
 }
 
 void UIModelPreview::OnDestroy() {
+  // The camera and the image point at the texture that goes with this component.
+  if (camera) camera->SetTargetTexture(nullptr);
   if (stage) engine::Destroy(stage.get());
   if (_image && _image->GetTexture() == texture.get()) _image->SetTexture(nullptr);
 }

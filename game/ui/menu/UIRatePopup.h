@@ -25,7 +25,7 @@ class UIRatePopup : public UI::UIPopupWindow {
   void OnStarChanged(int stars);
   void OnRateClicked();
   void ReportProblem();
-  using UIPopupWindow::Dismiss;
+  using UIPopupWindow::Dismiss;  // Dismiss() comes here through Dismiss(false)
   void Dismiss(bool instant) override;
 
   bool Reviewing() const { return reviewing; }
@@ -44,7 +44,6 @@ class UIRatePopup : public UI::UIPopupWindow {
   template <class T>
   static void RegisterMessages(engine::MessageMap<T>& m) {
     UIPopupWindow::RegisterMessages(m);
-    m.Add("Dismiss", static_cast<void (UIRatePopup::*)()>(&UIRatePopup::Dismiss));
     m.Add("OnStarClicked", &UIRatePopup::OnStarNamed);
     m.Add("OnStarChanged", &UIRatePopup::OnStarChanged);
     m.Add("OnRateClicked", &UIRatePopup::OnRateClicked);
