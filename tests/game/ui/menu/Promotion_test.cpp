@@ -205,6 +205,9 @@ TEST_F(PromotionTest, FixedStoreButtonsOpenTheirLinkAndMoreGamesTheMakersPage) {
 
   m.Frames(30);
   ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Options")));
+  m.Frames(30);
+  engine::CapturedFrame frame;
+  if (engine::OffscreenRenderingAvailable()) m.Capture(frame, "options-promotion");
   log.Clear();
   EXPECT_TRUE(m.Tap(m.Window("OptionWindow/OtherGame")));
   EXPECT_TRUE(log.Contains(Opened(UICrosspromotion::Link("com.orvane.tidewatch"))));
