@@ -1187,7 +1187,11 @@ def shop_widgets(d):
 
 def not_enough_widgets(d):
     """The balance, counting as coins come in while the question is open."""
-    find(d, "Panel")["children"].insert(2, node("Balance", rect((0.5, 0.5), None, (0, -78), (500, 34)), [], [
+    panel = find(d, "Panel")
+    panel["components"][0]["sizeDelta"] = [560, 400]
+    find(d, "Panel/Coin")["components"][0]["anchoredPosition"] = [0, 64]
+    find(d, "Panel/Message")["components"][0]["anchoredPosition"] = [0, -14]
+    panel["children"].insert(2, node("Balance", rect((0.5, 0.5), None, (0, -62), (500, 34)), [], [
         label("Label", "menu.notenough.balance", rect((0, 0.5), (0.5, 0.5), (0, 0), (0, 34), (1, 0.5)), 22,
               "MiddleRight", DIM),
         node("Amount", rect((0.5, 0.5), (1, 0.5), (10, 0), (-10, 34), (0, 0.5)),

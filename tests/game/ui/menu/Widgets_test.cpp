@@ -207,6 +207,8 @@ TEST(CurrencyTextTest, TheShortfallPopupCountsTheBalance) {
   EXPECT_NE(m.ui.TextOf(m.Popup("NotEnoughPopup/Panel/Balance/Amount")), std::to_string(balance + 100));
   m.Frames(40);
   EXPECT_EQ(m.ui.TextOf(m.Popup("NotEnoughPopup/Panel/Balance/Amount")), std::to_string(balance + 100));
+  engine::CapturedFrame frame;
+  EXPECT_TRUE(m.Capture(frame, "notenough"));
 }
 
 TEST(DailyBonusScreenTest, TheWeaponDayShowsCoinsOnceEveryWeaponIsOwned) {
@@ -230,6 +232,8 @@ TEST(DailyBonusScreenTest, TheWeaponDayShowsCoinsOnceEveryWeaponIsOwned) {
   EXPECT_EQ(weaponDay->_txtAmountOrName->GetText(),
             OVFramework::Utilities::BigNumberFormatter::Shared().Format(prize->Item()[0].Amount()));
   EXPECT_EQ(weaponDay->_iconSprite->GetSprite(), m.User()->SoftCurrencyData()->Icon());
+  engine::CapturedFrame frame;
+  EXPECT_TRUE(m.Capture(frame, "daily-coins"));
 }
 
 TEST(MapStripTest, AReleasedDragGlidesOnAndSlowsToAStop) {
