@@ -163,7 +163,10 @@ void UIStatisticWindow::OnRefresh() { OnSelectItem(_current, true); }
 
 void UIStatisticWindow::OnSelectItem(StatisticItemData* statistic, bool force) {
   if (!statistic) return;
-  if (!force && statistic == _current) return;
+  // The board on show is asked again only when forced, or when its answer never reached the screen
+  // (it closed before the answer came).
+  if (!force && statistic == _current && !answerMissed) return;
+  answerMissed = false;
   rankChanged.Reset();
   SetActive(_loadingGo, true);
   SetActive(_emptyGo, false);
@@ -172,8 +175,9 @@ void UIStatisticWindow::OnSelectItem(StatisticItemData* statistic, bool force) {
   rankChanged = statistic->OnRankChanged.Subscribe([this](int, int) { UpdateMyRank(); });
   auto* manager = App::IsVaild() ? App::StatisticManager() : nullptr;
   std::weak_ptr<int> token = alive;
-  auto callback = [this, token](bool ok, std::shared_ptr<PlayFabStatistic> snapshot) {
-    if (token.expired()) return;
+  auto callback = [this, token, statistic](bool ok, std::shared_ptr<PlayFabStatistic> snapshot) {
+    // Gone, or the player picked another tab meanwhile: that tab's own answer fills the table.
+    if (token.expired() || statistic != _current) return;
     OnGetStatisticRankCallback(ok, snapshot);
   };
   if (manager)
@@ -184,7 +188,10 @@ void UIStatisticWindow::OnSelectItem(StatisticItemData* statistic, bool force) {
 
 void UIStatisticWindow::OnGetStatisticRankCallback(bool ok,
                                                    const std::shared_ptr<PlayFabStatistic>& snapshot) {
-  if (!gameObject().ActiveInHierarchy()) return;
+  if (!gameObject().ActiveInHierarchy()) {
+    answerMissed = true;
+    return;
+  }
   try {
     SetActive(_loadingGo, false);
     if (!ok || !snapshot || snapshot->StatisticPlayers.empty()) {

@@ -128,7 +128,8 @@ class UIStatisticWindow : public OVFramework::Framework::UI::UIWindow {
   void UpdateMyRank();
 
   OVFramework::Framework::Statistic::StatisticItemData* _current =
-      nullptr;  // catalogue entry: lives for the run
+      nullptr;                // catalogue entry: lives for the run
+  bool answerMissed = false;  // the answer for _current arrived while the window was closed
   std::vector<engine::Ref<UIStatisicRankItem>> _rankItems;
   engine::SubscriptionSet tabSubscriptions;
   engine::Subscription rankChanged;

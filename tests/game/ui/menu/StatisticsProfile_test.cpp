@@ -175,27 +175,59 @@ TEST(LeaderboardScreenTest, OfflineTheBoardIsEmptyAndThePlayerHasNoRank) {
   EXPECT_EQ(m.ui.TextOf(m.Window("StatisticWindow/Tabs/Mine/Kills")), "1,234");
 }
 
-TEST(LeaderboardScreenTest, AnAnswerAfterTheScreenClosedIsDropped) {
+TEST(LeaderboardScreenTest, AnAnswerAfterTheScreenClosedIsDroppedAndAskedForAgainOnReturn) {
   OnlineMenu o;
   ASSERT_TRUE(o.Start()) << o.m.errors;
   MenuRun& m = o.m;
-  std::string id = o.env.server.AddPlayer("rival", "Rival");
-  o.env.server.SetStatistic(id, "EnemyKilled", 10);
-  o.env.server.SetDelay(std::chrono::milliseconds(300));
-  o.env.server.InjectTransportFault(FakeBackend::Call::GetLeaderboard, FakeBackend::TransportFault::Delay, 1);
+  FakeBackend& server = o.env.server;
+  std::string id = server.AddPlayer("rival", "Rival");
+  server.SetStatistic(id, "EnemyKilled", 10);
+  server.SetStatistic(o.OwnId(), "EnemyKilled", 5);
+  // The player's place then comes only with the board, which the backend holds back.
+  server.InjectError(FakeBackend::Call::GetLeaderboardAroundPlayer, 1000);
+  server.SetDelay(std::chrono::milliseconds(300));
+  server.InjectTransportFault(FakeBackend::Call::GetLeaderboard, FakeBackend::TransportFault::Delay, 1);
   ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Ranking")));
   ASSERT_TRUE(Visible(m, "StatisticWindow/Table/Loading"));
   m.ui.Back();
   m.Frames(20);
   ASSERT_FALSE(Visible(m, "StatisticWindow"));
   auto* window = m.ui.Get<UIStatisticWindow>(m.Window("StatisticWindow"));
-  auto* manager = App::StatisticManager();
-  ASSERT_TRUE(m.run.FramesUntil([&] {
-    return o.env.server.Requests(FakeBackend::Call::GetLeaderboard) >= 1 && !manager->Connecting();
-  }));
-  m.Frames(30);
+  auto* kills = m.User()->StatisticKills();
+  ASSERT_TRUE(m.run.FramesUntil([&] { return kills->Rank() == 2; }));  // the board arrived
+  m.Frames(2);
   EXPECT_TRUE(window->RankItems().empty());
   EXPECT_FALSE(window->gameObject().ActiveSelf());
+  // Coming back, the board the answer brought is shown rather than a wait that never ends.
+  ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Ranking")));
+  ASSERT_TRUE(m.run.FramesUntil([&] { return Visible(m, "StatisticWindow/Table/Scroll"); }));
+  EXPECT_FALSE(Visible(m, "StatisticWindow/Table/Loading"));
+  EXPECT_EQ(window->RankItems().size(), 2u);
+}
+
+TEST(LeaderboardScreenTest, ALateAnswerForAnotherTabLeavesTheTableAlone) {
+  OnlineMenu o;
+  ASSERT_TRUE(o.Start()) << o.m.errors;
+  MenuRun& m = o.m;
+  FakeBackend& server = o.env.server;
+  std::string id = server.AddPlayer("rival", "Rival");
+  server.SetStatistic(id, "EnemyKilled", 10);
+  server.SetStatistic(o.OwnId(), "EnemyKilled", 5);
+  // The player's place then comes only with the kills board, which the backend holds back.
+  server.InjectError(FakeBackend::Call::GetLeaderboardAroundPlayer, 1000);
+  server.SetDelay(std::chrono::milliseconds(400));
+  server.InjectTransportFault(FakeBackend::Call::GetLeaderboard, FakeBackend::TransportFault::Delay, 1);
+  ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Ranking")));
+  ASSERT_TRUE(m.Tap(m.Window("StatisticWindow/Tabs/Headshots")));
+  auto* window = m.ui.Get<UIStatisticWindow>(m.Window("StatisticWindow"));
+  ASSERT_TRUE(m.run.FramesUntil([&] { return Visible(m, "StatisticWindow/Table/Empty"); }));  // nobody
+  auto* kills = m.User()->StatisticKills();
+  ASSERT_TRUE(m.run.FramesUntil([&] { return kills->Rank() == 2; }));  // the kills board arrived
+  m.Frames(2);
+  EXPECT_EQ(window->Current(), m.User()->StatisticHeadShot());
+  EXPECT_TRUE(Visible(m, "StatisticWindow/Table/Empty"));
+  EXPECT_FALSE(Visible(m, "StatisticWindow/Table/Scroll"));
+  EXPECT_TRUE(window->RankItems().empty());
 }
 
 // Names typed by the player.
