@@ -1020,7 +1020,7 @@ def statistic_window():
                       DIM),
                 label("Score", "menu.stats.score", rect((1, 0.5), (1, 0.5), (-190, 0), (150, 36)), 18, "MiddleRight",
                       DIM),
-                button("Refresh", rect((1, 0.5), (1, 0.5), (-40, 0), (72, 56)), [handler(".", "OnRefresh")],
+                button("Refresh", rect((1, 0.5), (1, 0.5), (-46, -4), (88, 64)), [handler(".", "OnRefresh")],
                        icon_name="Refresh")]),
             node("Scroll", rect((0, 0), (1, 1), (0, 11), (-24, -146)), [
                 image("#00000001", raycast=True), {"type": "RectMask2D"},
@@ -1076,7 +1076,7 @@ def player_info_window():
             node("Avatar", rect((0.5, 1), (0.5, 1), (0, -100), (150, 150)), [image(DARK, SPRITE_PANEL)], [
                 node("Picture", fill(6), [image("#FFFFFF")]),
                 node("Flag", rect((1, 0), (1, 0), (-4, 10), (48, 32)), [image("#FFFFFF")]),
-                button("Change", rect((1, 1), (1, 1), (30, -10), (64, 64)), [handler(".", "OnChangeAvatar")],
+                button("Change", rect((1, 1), (1, 1), (40, -14), (80, 80)), [handler(".", "OnChangeAvatar")],
                        color=ACCENT, icon_name="Edit"),
             ]),
             node("Name", rect((0.5, 1), (0.5, 1), (0, -250), (440, 110)), [], [
@@ -1095,10 +1095,10 @@ def player_info_window():
             node("Id", rect((0.5, 0), (0.5, 0), (0, 70), (440, 100)), [], [
                 label("Label", "menu.profile.id", rect((0, 1), (0, 1), (0, 0), (300, 32), (0, 1)), 22, "MiddleLeft",
                       DIM),
-                node("Value", rect((0, 0), (1, 0), (0, 12), (-90, 50), (0, 0)),
+                node("Value", rect((0, 0), (1, 0), (0, 12), (-100, 50), (0, 0)),
                      [dict(text(22, "MiddleLeft"), resizeTextForBestFit=True, resizeTextMinSize=12,
                            resizeTextMaxSize=22)]),
-                button("Copy", rect((1, 0), (1, 0), (-36, 36), (72, 64)), [handler(".", "OnCopyClicked")],
+                button("Copy", rect((1, 0), (1, 0), (-44, 36), (88, 72)), [handler(".", "OnCopyClicked")],
                        icon_name="Copy"),
                 node("Copied", rect((1, 1), (1, 1), (0, 0), (200, 32), (1, 1)), [], [
                     label("Text", "menu.profile.copied", fill(), 20, "MiddleRight", GREEN)], active=False),
@@ -1163,7 +1163,8 @@ def home_widgets(d):
     ]
     find(d, "Campaign/Pin/Bar")["components"][0] = rect((0.5, 0), (0.5, 0), (-30, 96), (200, 18))
     d["children"].append(node("Badge", rect((1, 1), (1, 1), (-30, -112), (340, 60), (1, 1)), [
-        image(PANEL2 + "D0", SPRITE_BUTTON),
+        image(PANEL2 + "D0", SPRITE_BUTTON, raycast=True), {"type": "Button", "onClick": [handler(".", "OnPlayerInfo")]},
+        {"type": "UISoundExt"},
         {"type": "UIPlayInfo", "_txtName": "Badge/Name", "_imgAvater": "Badge/Avatar", "_flag": "Badge/Flag"}], [
         node("Avatar", rect((0, 0.5), (0, 0.5), (34, 0), (52, 52)), [image("#FFFFFF")]),
         node("Name", rect((0, 0), (1, 1), (0, 0), (-136, 0)),

@@ -11,3 +11,4 @@ void UIHomeWindow::OnMap() { Open(UIScreenType::Map); }
 void UIHomeWindow::OnTalent() { Open(UIScreenType::Skills); }
 void UIHomeWindow::OnRanking() { Open(UIScreenType::LeadBoard); }
 void UIHomeWindow::OnTeam() { Open(UIScreenType::Team); }
+void UIHomeWindow::OnPlayerInfo() { Open(UIScreenType::PlayerInfo); }

@@ -13,6 +13,7 @@ class UIHomeWindow : public OVFramework::Framework::UI::UIWindow {
   void OnTalent();
   void OnRanking();
   void OnTeam();
+  void OnPlayerInfo();  // the player's badge
 
   template <class V>
   void Fields(V& v) {
@@ -27,6 +28,7 @@ class UIHomeWindow : public OVFramework::Framework::UI::UIWindow {
     m.Add("OnTalent", &UIHomeWindow::OnTalent);
     m.Add("OnRanking", &UIHomeWindow::OnRanking);
     m.Add("OnTeam", &UIHomeWindow::OnTeam);
+    m.Add("OnPlayerInfo", &UIHomeWindow::OnPlayerInfo);
   }
 
  private:

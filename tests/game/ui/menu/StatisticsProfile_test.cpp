@@ -262,7 +262,9 @@ TEST(ProfileScreenTest, OfflineTheIdIsTheDevicesAndANameChangeIsUndone) {
   PlayerProfile* profile = m.User()->Profile();
   ASSERT_TRUE(profile->Id().empty());
   std::string before = profile->DisplayName();
-  ASSERT_TRUE(m.Tap(m.Window("TopBar/Bar/Profile")));
+  // The badge on the home screen shows the player and opens the profile.
+  EXPECT_EQ(m.ui.TextOf(m.Window("HomeWindow/Badge/Name")), before);
+  ASSERT_TRUE(m.Tap(m.Window("HomeWindow/Badge")));
   ASSERT_TRUE(Visible(m, "PlayerInfoWindow"));
   EXPECT_EQ(m.ui.TextOf(m.Window("PlayerInfoWindow/Card/Id/Value")), App::UserId());
   EXPECT_FALSE(App::UserId().empty());
@@ -325,6 +327,8 @@ TEST(ProfileScreenTest, NameCopyAndAvatarReachTheBackend) {
   ASSERT_NE(chooser, nullptr);
   ASSERT_TRUE(m.ui.IsVisible(m.Popup("AvatarPopup/Panel")));
   ASSERT_EQ(chooser->Items().size(), m.User()->Avatars().size());
+  engine::CapturedFrame avatars;
+  ASSERT_TRUE(m.Capture(avatars, "avatars"));
   for (const auto& item : chooser->Items()) EXPECT_EQ(item->Selected(), item->Index() == avatar);
   chooser->Items()[static_cast<std::size_t>(other)]->OnButtonClick();
   EXPECT_TRUE(chooser->Items()[static_cast<std::size_t>(other)]->Selected());
