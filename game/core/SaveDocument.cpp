@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -38,6 +40,69 @@ bool IsBackup(const fs::path& path) { return path.extension() == SaveDocument::B
 bool PathExists(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
+}
+
+// A folder, pipe or device at one of the save's own paths: no write can go there. Links are left to
+// the writes as they are (they follow or replace them).
+bool IsInTheWay(const fs::path& path) {
+  std::error_code error;
+  fs::file_type type = fs::symlink_status(path, error).type();
+  return type != fs::file_type::not_found && type != fs::file_type::none && type != fs::file_type::regular &&
+         type != fs::file_type::symlink && type != fs::file_type::unknown;
+}
+
+const char* KindOf(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(path, error)) ? "folder" : "non-file entry";
+}
+
+// Free names tried beside a path that is in the way; bounded so a crowded folder cannot stall a save.
+constexpr int kAsideNames = 10;
+
+// Renames what is in the way to a free name beside it, with nothing inside it touched.
+std::optional<fs::path> MoveAside(const fs::path& path) {
+  engine::Files::QuietErrors quiet;  // a failure here is reported by the caller, once
+  for (int i = 1; i <= kAsideNames; ++i) {
+    fs::path to =
+        WithSuffix(path, i == 1 ? std::string(".moved-aside") : ".moved-aside-" + std::to_string(i));
+    std::error_code error;
+    if (fs::symlink_status(to, error).type() != fs::file_type::not_found) continue;
+    if (engine::Files::Rename(path, to)) return to;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Writing around an entry that stays in the way repeats on every save; the player hears of it once a run.
+void WarnOnce(const fs::path& path, const std::string& message) {
+  static std::mutex mutex;
+  static std::set<fs::path> reported;
+  std::lock_guard lock(mutex);
+  if (reported.insert(path).second) engine::Log::Warning("{}", message);
+}
+
+// No path left to write: the reason itself tells the player what to do, so it is reported as it is.
+struct BlockedSave : SaveFormatError {
+  using SaveFormatError::SaveFormatError;
+};
+
+// True when the path is free for the save (or holds one of its files). What is in the way is moved
+// aside; when it cannot be, `aroundIt` says how the save carries on without that path.
+bool ClearForSave(const fs::path& path, std::string_view aroundIt) {
+  if (!IsInTheWay(path)) return true;
+  const std::string name = path.filename().string();
+  const std::string folder = path.parent_path().string();
+  if (auto aside = MoveAside(path)) {
+    engine::Log::Warning(
+        "A {} named {} in {} was in the way of the save; it was renamed to {} with its contents "
+        "untouched. Look inside it and delete it if it holds nothing you need.",
+        KindOf(*aside), name, folder, aside->filename().string());
+    return true;
+  }
+  WarnOnce(path, fmt::format("A {} named {} in {} is in the way of the save and could not be renamed; "
+                             "the game saves {}. Move it out of that folder to save as usual again.",
+                             KindOf(path), name, folder, aroundIt));
+  return false;
 }
 
 }  // namespace
@@ -126,14 +191,30 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key, std::string* 
     std::vector<std::uint8_t> bytes = ToFileBytes(key);
     // The reader refuses larger files; writing one would only lose the save.
     if (bytes.size() > MaxFileSize) throw SaveFormatError("save document too large");
+    // A folder at one of the three paths (made by hand or by a tool) would stop every save: it is moved
+    // aside, or written around so the progress still reaches the disk. Nothing in it is ever removed.
+    fs::path written = temp;
+    if (!ClearForSave(temp, "through another temporary file")) {
+      written = WithSuffix(filePath, ".new");
+      if (IsInTheWay(written))
+        throw BlockedSave("folders at " + temp.string() + " and " + written.string() +
+                          " are in the way; move them out of " + folder.string() + " to save again");
+    }
+    const bool mainFree = ClearForSave(filePath, "into its backup file, which the game reads in its place");
+    const bool backupFree = ClearForSave(backup, "without keeping the previous save as a backup");
+    if (!mainFree && !backupFree)
+      throw BlockedSave("folders at " + filePath.string() + " and " + backup.string() +
+                        " are in the way; move them out of " + folder.string() + " to save again");
     // The temporary file is complete and on disk before anything else is touched, so a full disk or a
     // crash here leaves the main file and its backup as they were.
-    if (!engine::Files::WriteDurable(temp, bytes)) {
+    if (!engine::Files::WriteDurable(written, bytes)) {
       // A partial file would only hold space on a full disk; anything else at that path is not ours.
-      if (PathExists(temp)) engine::Files::Delete(temp);
-      throw SaveFormatError("could not write " + temp.string());
+      if (PathExists(written)) engine::Files::Delete(written);
+      throw SaveFormatError("could not write " + written.string());
     }
-    if (PathExists(filePath)) {
+    // With the main path blocked, the backup (which the reader takes instead) holds the newest save.
+    const fs::path target = mainFree ? filePath : backup;
+    if (mainFree && backupFree && PathExists(filePath)) {
       // Only a main file that still reads back may take the backup's place; a damaged one is simply
       // replaced, so the good backup survives.
       bool mainIsGood = false;
@@ -153,8 +234,8 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key, std::string* 
     }
     // Between the two renames the main file is missing, and reading takes the backup, which holds the
     // previous document. The folder sync makes both renames durable at once.
-    if (!engine::Files::Rename(temp, filePath))
-      throw SaveFormatError("could not replace " + filePath.string());
+    if (!engine::Files::Rename(written, target))
+      throw SaveFormatError("could not replace " + target.string());
     if (!engine::Files::SyncFolder(folder))
       throw SaveFormatError("saved, but the folder could not be synced: a power cut may undo the save");
     return true;
@@ -162,7 +243,7 @@ bool SaveDocument::SaveToBinary(const fs::path& filePath, Key key, std::string* 
     std::string reason = e.what();
     if (error) {
       const std::string& detail = engine::Files::LastError();
-      *error = detail.empty() ? reason : detail;
+      *error = detail.empty() || dynamic_cast<const BlockedSave*>(&e) ? reason : detail;
     } else {
       engine::Log::Error("Error writing savegame: {}", reason);
     }

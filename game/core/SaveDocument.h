@@ -48,7 +48,9 @@ class SaveDocument {
 
   // Never throw. A failed write logs "Error writing savegame:" and returns false, leaving the previous
   // files as they were; so does a failed folder sync after the renames, though the new file is then in
-  // place (and may not survive a power cut). Null means that neither the file nor its backup could be read.
+  // place (and may not survive a power cut). A folder at the file's, the backup's or the temporary path
+  // is renamed aside untouched (said once), or written around when it cannot be (said once a run).
+  // Null means that neither the file nor its backup could be read.
   bool SaveToBinary(const std::filesystem::path& filePath, Key key, std::string* error = nullptr) const;
   static std::unique_ptr<SaveDocument> LoadFromBinary(const std::filesystem::path& filePath, Key key);
 

@@ -2,6 +2,8 @@
 // whose load fails.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistration.h"
@@ -84,8 +86,9 @@ TEST(AppSave, AFailingWriteBacksOffLogsOnceAndKeepsTheMark) {
   Install install;
   AppRun run(install);
   run.CreateApp();
-  // A folder where the temporary file must go makes every write fail.
-  std::filesystem::create_directories(install.Data() / "savegame.bin.tmp" / "x");
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  // A temporary file on a full disk makes every write fail.
+  std::filesystem::create_symlink("/dev/full", install.Data() / "savegame.bin.tmp");
   engine::LogCapture log(engine::LogLevel::Info);
   App::SaveGame();
   run.Step(300);  // five seconds of physics steps
@@ -95,13 +98,37 @@ TEST(AppSave, AFailingWriteBacksOffLogsOnceAndKeepsTheMark) {
   int errors = 0;
   for (auto& line : log.Lines()) errors += line.level >= engine::LogLevel::Error;
   EXPECT_EQ(errors, 1) << "the file layer's reason is in that one line, not in lines of its own";
-  EXPECT_TRUE(log.Contains("savegame.bin.tmp: Is a directory"));
-  std::filesystem::remove_all(install.Data() / "savegame.bin.tmp");
+  EXPECT_TRUE(log.Contains("No space left on device"));
+  std::filesystem::remove(install.Data() / "savegame.bin.tmp");
   // The next attempt comes within the longest pause.
   ASSERT_TRUE(run.world->RunUntil([] { return !App::IsDirty(); }, 60 * 31));
   EXPECT_EQ(App::DataVersion(), 1);
   EXPECT_TRUE(log.Contains("The save file is written again"));
   EXPECT_EQ(log.Count("Error writing savegame:"), 1);
+}
+
+// A folder at the backup's path once failed every write ("could not keep the backup"), retried for good.
+TEST(AppSave, AFolderAtTheBackupPathIsMovedAsideOnceAndEveryChangeIsSaved) {
+  Install install;
+  AppRun run(install);
+  run.CreateApp();
+  App::User()->SetSoftCurrency(100);
+  run.Step(3);
+  ASSERT_EQ(App::DataVersion(), 1);
+  std::filesystem::create_directories(install.Data() / "savegame.bin.bkp");
+  std::ofstream(install.Data() / "savegame.bin.bkp" / "notes.txt") << "mine";
+  engine::LogCapture log(engine::LogLevel::Warning);
+  for (int coins : {200, 300, 400}) {
+    App::User()->SetSoftCurrency(coins);
+    run.Step(3);
+  }
+  EXPECT_FALSE(App::IsDirty());
+  EXPECT_EQ(App::DataVersion(), 4);
+  EXPECT_EQ(log.Count("in the way of the save"), 1);
+  EXPECT_FALSE(log.Contains("Error writing savegame"));
+  EXPECT_TRUE(std::filesystem::exists(install.Data() / "savegame.bin.bkp.moved-aside" / "notes.txt"));
+  EXPECT_NE(SaveDocument::LoadFromBinary(install.Data() / "savegame.bin.bkp", App::DefaultSaveGameKey()),
+            nullptr);
 }
 
 TEST(AppSave, QuitWritesAtOnceWithoutTouchingMarkOrVersion) {

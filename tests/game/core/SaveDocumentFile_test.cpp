@@ -198,6 +198,33 @@ class SaveFileTest : public test::CoreTest {
     ASSERT_TRUE(engine::Files::WriteAll(file, bytes));
   }
   std::vector<std::uint8_t> Read(const fs::path& file) { return *engine::Files::ReadAllBytes(file); }
+  // Everything at the save's paths and beside them, folders included.
+  void RemoveSaveFiles() {
+    for (const auto& entry : std::vector<fs::directory_entry>(fs::directory_iterator(temp.Path()), {}))
+      if (entry.path().filename().string().rfind("savegame", 0) == 0) fs::remove_all(entry.path());
+  }
+  // A folder holding a player's file, as a tool or a slip of the hand might leave at a save path.
+  static void PutFolder(const fs::path& at) {
+    fs::create_directories(at);
+    std::ofstream(at / "keep.txt") << "mine";
+  }
+  static bool FolderIntact(const fs::path& at) {
+    std::ifstream in(at / "keep.txt");
+    std::string text;
+    return fs::is_directory(at) && (in >> text) && text == "mine";
+  }
+  // A folder there and at every name it could be moved to, so it stays in the way.
+  static void BlockForGood(const fs::path& at) {
+    PutFolder(at);
+    fs::path aside = at;
+    aside += ".moved-aside";
+    fs::create_directory(aside);
+    for (int i = 2; i <= 10; ++i) {
+      fs::path more = aside;
+      more += "-" + std::to_string(i);
+      fs::create_directory(more);
+    }
+  }
 };
 
 TEST_F(SaveFileTest, TwoWritesLeaveTheSecondInMainAndTheFirstInBackup) {
@@ -325,17 +352,17 @@ TEST_F(SaveFileTest, AFailedWriteReportsFalseAndLeavesTheFilesAlone) {
   ASSERT_TRUE(Numbered(1).Save(savePath, key));
   ASSERT_TRUE(Numbered(2).Save(savePath, key));
   auto mainBefore = Read(main), backupBefore = Read(backup);
-  // A folder where the temporary file should go makes its creation fail, as a full disk would.
-  fs::create_directory(temp / "savegame.bin.tmp");
-  fs::create_directory(temp / "savegame.bin.tmp.tmp");
+  // Folders that cannot be moved from both temporary paths leave nowhere to write, as a full disk would.
+  BlockForGood(temp / "savegame.bin.tmp");
+  BlockForGood(temp / "savegame.bin.new");
   engine::LogCapture log;
   EXPECT_FALSE(Numbered(3).Save(savePath, key));
   EXPECT_TRUE(log.Contains("Error writing savegame:"));
   EXPECT_EQ(Read(main), mainBefore);
   EXPECT_EQ(Read(backup), backupBefore);
   // A tree the reader would refuse is not written either.
-  fs::remove_all(temp / "savegame.bin.tmp");
-  fs::remove_all(temp / "savegame.bin.tmp.tmp");
+  for (const auto& entry : std::vector<fs::directory_entry>(fs::directory_iterator(temp.Path()), {}))
+    if (entry.is_directory()) fs::remove_all(entry.path());
   SaveDocument deep;
   SaveObject* at = &deep.Root();
   for (int i = 0; i < 70; ++i) {
@@ -366,6 +393,77 @@ TEST_F(SaveFileTest, ADiskThatFillsUpDuringTheWriteLeavesTheFilesAlone) {
   ASSERT_TRUE(Numbered(3).Save(savePath, key));
   EXPECT_EQ(LoadedNumber(), 3);
   EXPECT_FALSE(fs::exists(temp / "savegame.bin.tmp.tmp"));
+}
+
+// A folder at any of the three paths once stopped every save while the main file was good.
+TEST_F(SaveFileTest, AFolderInTheWayIsMovedAsideUntouchedAndSavingGoesOn) {
+  for (const char* slot : {"savegame.bin", "savegame.bin.bkp", "savegame.bin.tmp"}) {
+    SCOPED_TRACE(slot);
+    RemoveSaveFiles();
+    ASSERT_TRUE(Numbered(1).Save(savePath, key));
+    ASSERT_TRUE(Numbered(2).Save(savePath, key));
+    fs::remove(temp / slot);
+    PutFolder(temp / slot);
+    engine::LogCapture log(engine::LogLevel::Warning);
+    EXPECT_TRUE(Numbered(3).Save(savePath, key));
+    EXPECT_TRUE(Numbered(4).Save(savePath, key));
+    EXPECT_EQ(LoadedNumber(), 4);
+    auto kept = SaveDocument::LoadFromBinary(backup, key);
+    EXPECT_EQ(kept ? SaveValue::AsInt(kept->Root()["n"]) : 0, 3);
+    EXPECT_TRUE(FolderIntact(temp / (std::string(slot) + ".moved-aside")));
+    EXPECT_EQ(log.Count("in the way of the save"), 1);
+    EXPECT_TRUE(log.Contains("delete it if it holds nothing you need"));
+    EXPECT_FALSE(fs::exists(temp / "savegame.bin.tmp"));
+  }
+}
+
+TEST_F(SaveFileTest, AFolderThatCannotBeMovedIsWrittenAroundAndReportedOnce) {
+  struct Case {
+    const char* slot;
+    int backupHolds;  // after saves 3 and 4; 0: no backup file
+    const char* says;
+  };
+  const Case cases[] = {
+      {"savegame.bin", 4, "into its backup file"},
+      {"savegame.bin.bkp", 0, "without keeping the previous save as a backup"},
+      {"savegame.bin.tmp", 3, "through another temporary file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    RemoveSaveFiles();
+    ASSERT_TRUE(Numbered(1).Save(savePath, key));
+    ASSERT_TRUE(Numbered(2).Save(savePath, key));
+    fs::remove(temp / c.slot);
+    BlockForGood(temp / c.slot);
+    engine::LogCapture log(engine::LogLevel::Warning);
+    EXPECT_TRUE(Numbered(3).Save(savePath, key));
+    EXPECT_TRUE(Numbered(4).Save(savePath, key));
+    EXPECT_EQ(LoadedNumber(), 4);
+    auto kept = SaveDocument::LoadFromBinary(backup, key);
+    EXPECT_EQ(kept ? SaveValue::AsInt(kept->Root()["n"]) : 0, c.backupHolds);
+    EXPECT_TRUE(FolderIntact(temp / c.slot));
+    EXPECT_EQ(log.Count("could not be renamed"), 1);
+    EXPECT_TRUE(log.Contains(c.says));
+    EXPECT_FALSE(fs::exists(temp / "savegame.bin.new"));
+  }
+  // Once the folder is gone the usual files come back.
+  fs::remove_all(temp / "savegame.bin.tmp");
+  ASSERT_TRUE(Numbered(5).Save(savePath, key));
+  EXPECT_EQ(LoadedNumber(), 5);
+  EXPECT_EQ(SaveValue::AsInt(SaveDocument::LoadFromBinary(backup, key)->Root()["n"]), 4);
+}
+
+TEST_F(SaveFileTest, FoldersAtBothTheFileAndItsBackupStopTheSaveWithWhatToDo) {
+  ASSERT_TRUE(Numbered(1).Save(savePath, key));
+  fs::remove(main);
+  BlockForGood(main);
+  BlockForGood(backup);
+  std::string error;
+  EXPECT_FALSE(Numbered(2).Save(savePath, key, &error));
+  EXPECT_NE(error.find("move them out of"), std::string::npos) << error;
+  EXPECT_TRUE(FolderIntact(main));
+  EXPECT_TRUE(FolderIntact(backup));
+  EXPECT_FALSE(fs::exists(temp / "savegame.bin.tmp"));
 }
 
 TEST_F(SaveFileTest, NoFileAtAllGivesNothing) {
