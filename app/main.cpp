@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallCheck.h"
 #include "app/LevelRun.h"
 #include "app/Options.h"
 #include "app/Registry.h"
@@ -140,6 +141,12 @@ int main(int argc, char** argv) {
         engine::Application::Quit();
     });
 
+  // Shipped files a run through the menus never reads: a damaged install says so now, as a damaged
+  // first scene does.
+  if (auto damaged = app::CheckUnreadSettings(world); !damaged.empty()) {
+    for (const auto& line : damaged) std::fprintf(stderr, "vardosk: damaged install: %s\n", line.c_str());
+    return 1;
+  }
   auto& scenes = world.Scenes();
   if (scenes.BuildScenes().empty()) {
     std::fprintf(stderr, "vardosk: no scenes in '%s'\n", (assets / "Scenes").c_str());
