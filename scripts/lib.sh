@@ -41,6 +41,7 @@ VARDOSK_PACKAGES=(
   libsox-fmt-all
   fonts-dejavu-core
   gnuplot-nox
+  strace
 )
 
 # Folders whose *.h / *.cpp files are ours and must follow .clang-format.
