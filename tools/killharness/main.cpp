@@ -2,11 +2,14 @@
 // with new data, and a journal of what was written, so a process killed at any instant can be checked.
 //   vardosk_killharness write --data-dir DIR --journal FILE [--writes N]
 //   vardosk_killharness check --data-dir DIR --journal FILE
-// The journal has "begin N" before write N starts and "done N V" once it is on disk (V: the data
-// version then). After a kill the save must hold the last done write or the one begun after it.
+// The journal has "begin N" before write N starts, "done N V" once it is on disk (V: the data version
+// then) and "start N V" when a run has loaded write N; the check adds "checked N". After a kill the
+// save must hold the last write known to be on disk (done, or loaded by a run) or the one begun after
+// it, and a run must load what the check read.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,9 +51,10 @@ std::string Fill(int n) {
 }
 
 struct Journal {
-  int begun = 0;
-  int done = 0;
-  long long doneVersion = 0;
+  int begun = 0;          // the last write begun
+  int done = 0;           // the last write known to be on disk: finished, or loaded by a run
+  long long version = 0;  // the highest data version a run reported
+  int checked = -1;       // what the last check read; -1: no check since the last run
 };
 
 Journal ReadJournal(const fs::path& file) {
@@ -62,12 +66,15 @@ Journal ReadJournal(const fs::path& file) {
     std::string what;
     int n = 0;
     long long version = 0;
-    // A kill can cut the last line short; only whole lines count.
     if (!(words >> what >> n)) continue;
-    if (what == "begin") journal.begun = n;
-    if (what == "done" && (words >> version)) {
+    if (what == "begin") {
+      journal.begun = n;
+    } else if (what == "checked") {
+      journal.checked = n;
+    } else if ((what == "done" || what == "start") && (words >> version)) {
       journal.done = n;
-      journal.doneVersion = version;
+      journal.version = std::max(journal.version, version);
+      if (what == "start") journal.checked = -1;
     }
   }
   return journal;
@@ -106,8 +113,15 @@ int Write(const fs::path& journalFile, int writes) {
     std::fprintf(stderr, "vardosk_killharness: the game did not reach the menus\n");
     return 3;
   }
-  // Go on from what the game itself loaded.
+  // Go on from what the game itself loaded, which must be what the check read after the last kill.
   int n = CustomPrefs::GetInt(kCountKey, 0);
+  const int checked = ReadJournal(journalFile).checked;
+  if (checked >= 0 && checked != n) {
+    std::fprintf(stderr, "vardosk_killharness: the game loaded write %d where the check read %d\n", n,
+                 checked);
+    return 4;
+  }
+  Append(journal, "start " + std::to_string(n) + " " + std::to_string(App::DataVersion()));
   for (int i = 0; writes <= 0 || i < writes; ++i) {
     ++n;
     Append(journal, "begin " + std::to_string(n));
@@ -147,8 +161,8 @@ int Check(const fs::path& data, const fs::path& journalFile) {
     return lost("no readable save after write " + std::to_string(journal.done));
   }
   if (n < journal.done)
-    return lost("the save holds write " + std::to_string(n) + ", older than the finished write " +
-                std::to_string(journal.done));
+    return lost("the save holds write " + std::to_string(n) + ", older than write " +
+                std::to_string(journal.done) + " that was on disk");
   if (n != journal.done && n != journal.begun)
     return lost("the save holds write " + std::to_string(n) + ", never begun after " +
                 std::to_string(journal.done));
@@ -158,11 +172,15 @@ int Check(const fs::path& data, const fs::path& journalFile) {
     engine::KeyValueStore store(prefs);
     if (store.LoadedDamaged()) return lost("prefs.json is damaged");
     long long version = store.GetLong("AppDataVersion", 0);
-    if (version < journal.doneVersion)
+    if (version < journal.version)
       return lost("prefs.json went back to data version " + std::to_string(version) + " from " +
-                  std::to_string(journal.doneVersion));
+                  std::to_string(journal.version));
   }
-  std::printf("ok: write %d (finished %d, begun %d)\n", n, journal.done, journal.begun);
+  int fd = ::open(journalFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return lost("the journal cannot be written");
+  Append(fd, "checked " + std::to_string(n));
+  ::close(fd);
+  std::printf("ok: write %d (on disk before: %d, begun: %d)\n", n, journal.done, journal.begun);
   return 0;
 }
 
