@@ -1,13 +1,18 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -38,6 +43,49 @@ fs::path TempFor(const fs::path& path) {
   fs::path temp = path;
   temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
   return temp;
+}
+
+// The pid in a temp name of TempFor's form ("<file>.<pid>-<n>.tmp"), or 0 for any other name.
+pid_t PidOfTemp(std::string_view name, std::string_view file) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() <= file.size() + 1 + kEnd.size() || name.substr(0, file.size()) != file ||
+      name[file.size()] != '.' || name.substr(name.size() - kEnd.size()) != kEnd)
+    return 0;
+  std::string_view middle = name.substr(file.size() + 1, name.size() - file.size() - 1 - kEnd.size());
+  std::size_t dash = middle.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size()) return 0;
+  auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1))) return 0;
+  pid_t pid = 0;
+  auto [end, ec] = std::from_chars(middle.data(), middle.data() + dash, pid);
+  return ec == std::errc() && end == middle.data() + dash ? pid : 0;
+}
+
+// A process killed between creating its temp and the rename leaves the temp behind; every crash would
+// add one. Before a run's first write of a file, such temps of processes that are gone are removed.
+// Anything else beside the file (another name, a folder, a live process's temp) is left alone.
+void RemoveStaleTemps(const fs::path& path) {
+  static std::mutex mutex;
+  static std::set<fs::path> swept;
+  {
+    std::lock_guard lock(mutex);
+    if (!swept.insert(path).second) return;
+  }
+  const std::string file = path.filename().string();
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::vector<fs::path> stale;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    pid_t pid = PidOfTemp(it->path().filename().string(), file);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask about
+    stale.push_back(it->path());
+  }
+  for (const auto& temp : stale) ::unlink(temp.c_str());
 }
 
 // Closes on scope exit unless released; close errors matter only on the write path, which checks them.
@@ -134,6 +182,7 @@ int SyncFolderErrno(const fs::path& folder) {
 
 bool WriteAtomicImpl(const fs::path& path, const char* data, std::size_t size) {
   if (DataFolder::IsWriteDisabled(path)) return false;  // playing without saving: said once at start
+  RemoveStaleTemps(path);
   fs::path temp = TempFor(path);
   FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
   if (!file.Valid()) {

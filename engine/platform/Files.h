@@ -40,7 +40,8 @@ bool WriteAll(const std::filesystem::path& path, std::span<const std::uint8_t> b
 // Writes `path.tmp` beside the target, syncs it, renames it over the target and syncs the folder, so a
 // reader sees either the old or the new contents, never a mix. On failure before the rename the old file
 // is untouched and the temp is removed. A failed folder sync after the rename also returns false: the new
-// contents are in place but may not be durable yet.
+// contents are in place but may not be durable yet. The first write of a file in a run also removes
+// the temps that killed processes left beside it.
 bool WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -117,6 +118,28 @@ TEST_F(FilesTest, WriteAtomicUsesATempOfItsOwnAndLeavesForeignOnesAlone) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(temp.Path())) ++entries;
   EXPECT_EQ(entries, 2) << "no temp of ours is left behind";
+}
+
+// A writer killed before its rename leaves "<file>.<pid>-<n>.tmp"; without a sweep one piles up per crash.
+TEST_F(FilesTest, WriteAtomicRemovesTempsOfDeadWritersOnly) {
+  const fs::path target = temp / "prefs.json";
+  // Above the kernel's largest pid (2^22): no such process.
+  const std::string dead = "prefs.json.4194999-3.tmp";
+  const std::string mine = "prefs.json." + std::to_string(::getpid()) + "-999999.tmp";
+  const std::string keep[] = {"prefs.json." + std::to_string(::getppid()) + "-1.tmp",  // alive
+                              "prefs.json.4194999-x.tmp",
+                              "prefs.json.4194999.tmp",
+                              "prefs.json.tmp",
+                              "other.json.4194999-3.tmp",
+                              mine};
+  ASSERT_TRUE(Files::WriteAll(temp / dead, "cut short"));
+  for (const auto& name : keep) ASSERT_TRUE(Files::WriteAll(temp / name, "not stale"));
+  fs::create_directory(temp / "prefs.json.4194998-1.tmp");  // a folder is never ours
+  ASSERT_TRUE(Files::WriteAtomic(target, "new"));
+  EXPECT_FALSE(fs::exists(temp / dead));
+  for (const auto& name : keep) EXPECT_TRUE(fs::exists(temp / name)) << name;
+  EXPECT_TRUE(fs::is_directory(temp / "prefs.json.4194998-1.tmp"));
+  EXPECT_EQ(Files::ReadAll(target), "new");
 }
 
 TEST_F(FilesTest, NewFilesAreReadableByTheirOwnerOnly) {
