@@ -1,11 +1,14 @@
-// A shipped arena played headless with the real player, squad member and enemies.
-//   BM_TypicalLevelFrame: one frame with the player, the squad member and 3 to 6 enemies fighting
-//                         (goal: at most 0.3 ms of CPU).
-//   BM_WholeLevel:        level 1 from its start to its end with a player who stands still; the
-//                         counter "realtime_x" is game seconds per wall second (goal: at least 500).
+// A shipped arena played headless with the real player, squad member and enemies, as the game runs
+// headless: frames nobody sees are not painted.
+//   BM_TypicalLevelFrame: one frame of Harbor level 20 with the built-in player fighting the squad
+//                         member's side against 3 to 4 enemies (goal: at most 0.3 ms of CPU).
+//   BM_WholeLevel:        a level from its start to its end played by the built-in player; the
+//                         counter "realtime_x" is game seconds per wall second (goal: at least 500),
+//                         "peak_rss_mb" the process's peak memory so far (goal: at most 150).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +18,12 @@
 #include "app/Registry.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/IHealth.h"
 
@@ -35,6 +40,11 @@ struct Level {
     options.assets = VARDOSK_SOURCE_DIR "/assets";
     world = std::make_unique<engine::World>(std::move(options));
     world->MakeCurrent();
+    engine::Canvas2D::Get().SetUnseen(true);
+    Ferrox::Runtime::LevelBot::SetEnabled(true);
+    Ferrox::Runtime::LevelBot::SetSeed(5);
+    bot =
+        world->AddPhaseHandler(engine::FramePhase::Input, [] { Ferrox::Runtime::LevelBot::EnsureInLevel(); });
     ok = world->Scenes().LoadSceneNow(scene);
     if (GameManager* gm = GameManager::Instance()) {
       gm->SetFallbackLevel(level);
@@ -45,18 +55,22 @@ struct Level {
     }
   }
   ~Level() {
+    bot = {};
     world.reset();
+    Ferrox::Runtime::LevelBot::SetEnabled(false);
+    engine::Canvas2D::Get().SetUnseen(false);
     engine::DataFolder::SetOverride({});
     std::error_code ignored;
     if (!temp.empty()) std::filesystem::remove_all(temp, ignored);
   }
   std::filesystem::path temp;
   std::unique_ptr<engine::World> world;
+  engine::Subscription bot;
   bool ok = false;
 };
 
 void BM_TypicalLevelFrame(benchmark::State& state) {
-  Level level("Level_Harbor", 12);  // 18 enemies, up to 3 alive at once
+  Level level("Level_Harbor", 20);  // 26 enemies, up to 4 alive at once: more than a run of this lasts
   if (!level.ok) return state.SkipWithError("the level did not load");
   // The player must outlive the measurement: it only needs to be shot at.
   GameManager* gm = GameManager::Instance();
@@ -82,10 +96,18 @@ void BM_TypicalLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
 void BM_WholeLevel(benchmark::State& state) {
+  const int number = static_cast<int>(state.range(0));
   double gameSeconds = 0, wallSeconds = 0;
+  int won = 0;
   for (auto _ : state) {
-    Level level("Level_Harbor", 1);
+    Level level("Level_Harbor", number);
     if (!level.ok) return state.SkipWithError("the level did not load");
     GameManager* gm = GameManager::Instance();
     auto start = std::chrono::steady_clock::now();
@@ -93,11 +115,14 @@ void BM_WholeLevel(benchmark::State& state) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ended) return state.SkipWithError("the level did not end");
     gameSeconds += engine::Time::GameTime();
+    if (gm->GetGameSubState() == GameSubState::GAMECOMPLETED) ++won;
   }
   state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
   state.counters["realtime_x"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  state.counters["won"] = won;
+  state.counters["peak_rss_mb"] = PeakMegabytes();
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

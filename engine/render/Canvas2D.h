@@ -81,6 +81,10 @@ class Canvas2D {
   bool DrawnIn(const World& world) const;
   // Drops everything drawn so far (the renderer calls it after drawing a frame).
   void Clear();
+  // Set by the run loop for a frame nobody will see (headless, no screenshot of it): painters of
+  // the overlay may skip the frame's draws altogether.
+  void SetUnseen(bool value) { unseen = value; }
+  bool Unseen() const { return unseen; }
 
  private:
   void Quad(const Rect& rect, const Texture* texture, const Color& color, float u0, float v0, float u1,
@@ -92,6 +96,7 @@ class Canvas2D {
   std::vector<Vertex2D> polygon, clipped;
   std::vector<std::shared_ptr<const void>> retained;
 
+  bool unseen = false;
   std::vector<Vertex2D> vertices;
   std::vector<Batch2D> batches;
   std::vector<Rect> clips;

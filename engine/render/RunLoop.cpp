@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/World.h"
@@ -39,6 +40,7 @@ RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
     }
     bool last = options.frames > 0 && result.frames + 1 == options.frames;
     if (headless) renderer.SetEnabled(capture && last);
+    Canvas2D::Get().SetUnseen(headless && !(capture && last));
     world.Frame();
     renderer.FinishFrame();
     ++result.frames;
@@ -61,6 +63,7 @@ RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
       }
     }
   }
+  Canvas2D::Get().SetUnseen(false);
   world.SendApplicationQuit();
   result.seconds = ms(Clock::now()) / 1000.0;
   return result;

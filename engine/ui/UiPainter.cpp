@@ -30,6 +30,8 @@ IUiPainter& IUiPainter::Current() {
 
 void IUiPainter::SetCurrent(IUiPainter* painter) { gPainter = painter; }
 
+bool IUiPainter::Seen() { return gPainter || !Canvas2D::Get().Unseen(); }
+
 void OverlayPainter::DrawQuad(const UiVertex (&c)[4], const Texture* texture, const Color& color) {
   Vertex2D v[4];
   for (int i = 0; i < 4; ++i) v[i] = {c[i].position, c[i].uv, color * c[i].color};

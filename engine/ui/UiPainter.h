@@ -40,6 +40,8 @@ class IUiPainter {
   static IUiPainter& Current();
   // Null restores the default. The painter must outlive its use.
   static void SetCurrent(IUiPainter* painter);
+  // False while the default painter draws on an overlay nobody will see this frame.
+  static bool Seen();
 };
 
 // Draws on the renderer's 2D overlay (headless too, where the quads are built but not shown).

@@ -13,6 +13,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -102,6 +103,8 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::Draw() {
+  // Headless frames are not shown: their paint (text layout included) would be thrown away.
+  if (!IUiPainter::Seen()) return;
   float h = static_cast<float>(Screen::Height());
   std::vector<Canvas*> nested;
   std::vector<Canvas*>& roots = drawing ? nested : drawRoots;
