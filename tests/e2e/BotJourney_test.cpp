@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Objects.h"
@@ -15,6 +16,8 @@
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/WindowAdPresenter.h"
 #include "engine/ui/Button.h"
+#include "game/gameplay/ai/SoldierAgent.h"
+#include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/INC.h"
 #include "game/model/ProfileData.h"
@@ -94,9 +97,21 @@ RegionData* Harbor() {
   return nullptr;
 }
 
+// The draws of a run (spawns, spread, the soldiers and the bot's aim) from one seed, as --seed does.
+struct Seeded {
+  explicit Seeded(int seed) {
+    engine::Random::InitState(seed);
+    Ferrox::Runtime::LevelBot::SetSeed(static_cast<std::uint32_t>(seed));
+    GameManager::SetRunSeed(seed);
+    SoldierAI::SoldierAgent::SetFirstSeed(seed * 64 + 1);
+  }
+  ~Seeded() { GameManager::SetRunSeed(std::nullopt); }
+};
+
 TEST(BotJourney, FromAFreshFolderTheBotWinsHarborOneThroughTheScreensAndASecondStartKeepsIt) {
   ::unsetenv("VARDOSK_TITLE_ID");
   Installation install;
+  Seeded seeded(1);
   int coinsAfter = 0;
   {
     BotRun run(install, {});
