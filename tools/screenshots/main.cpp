@@ -18,6 +18,7 @@
 #include "app/Registry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -72,6 +73,7 @@ class Shooter {
     window.height = o.height;
     backend.Open(window);  // the screen size the layouts and the pictures follow
     app::RegisterAllTypes();
+    engine::Random::InitState(1);  // the new player's name, the spawns, the soldiers' choices
     UITouchControls::SetTouchMode(o.touch);
     engine::WorldOptions wo;
     wo.assets = VARDOSK_SOURCE_DIR "/assets";
