@@ -67,6 +67,12 @@ double MsSinceProcessStart() {
   return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -266,10 +272,10 @@ int main(int argc, char** argv) {
   World world(std::move(worldOptions));
   BuildArena();
 
-  double cpuBefore = CpuSeconds();
+  double cpuBefore = CpuSeconds(), mainBefore = ThreadCpuSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
   RunResult result = RunWindowed(world, options);
-  double cpu = CpuSeconds() - cpuBefore;
+  double cpu = CpuSeconds() - cpuBefore, mainCpu = ThreadCpuSeconds() - mainBefore;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   if (result.exitCode == 1) {
     std::fprintf(stderr, "render_arena: no window could be opened\n");
@@ -297,8 +303,11 @@ int main(int argc, char** argv) {
   std::printf("frames: %d at %dx%d\n", frames, options.window.width, options.window.height);
   std::printf("fps: %.1f mean after the first frame, %.1f in the slowest second\n",
               frames > 1 ? (frames - 1) / steadySeconds : 0.0, worstSecondFps);
-  std::printf("cpu cores busy: %.2f (process cpu time / wall time), %.1f ms cpu a frame\n",
-              wall > 0 ? cpu / wall : 0.0, frames > 0 ? cpu * 1000.0 / frames : 0.0);
+  std::printf(
+      "cpu cores busy: %.2f (process cpu time / wall time), %.1f ms cpu a frame, %.1f of them on the main "
+      "thread\n",
+      wall > 0 ? cpu / wall : 0.0, frames > 0 ? cpu * 1000.0 / frames : 0.0,
+      frames > 0 ? mainCpu * 1000.0 / frames : 0.0);
   std::printf("process start to first frame: %.0f ms\n", startupMs);
   std::printf("draw calls per frame: %d (%d triangles), renderers %d visible, %d culled\n", gStats.drawCalls,
               gStats.triangles, gStats.visibleRenderers, gStats.culledRenderers);

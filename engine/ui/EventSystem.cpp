@@ -142,10 +142,19 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 
 void EventSystem::Process() {
   if (readDeviceInput) ReadDevices();
-  // Handlers may inject more; those wait for the next frame.
-  std::deque<Queued> now;
-  now.swap(queue);
-  for (auto& q : now) {
+  // Handlers may inject more; those wait for the next frame. The two queues trade storage, so an idle
+  // frame allocates nothing.
+  if (inProcess) return;
+  struct Done {
+    EventSystem& e;
+    ~Done() {
+      e.processing.clear();
+      e.inProcess = false;
+    }
+  } done{*this};
+  inProcess = true;
+  processing.swap(queue);
+  for (auto& q : processing) {
     if (!IsActiveAndEnabled()) break;
     Handle(q);
   }

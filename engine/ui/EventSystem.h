@@ -101,6 +101,8 @@ class EventSystem : public Behaviour {
   float referenceDpi = 0;
   bool readDeviceInput = true;
   std::deque<Queued> queue;
+  std::deque<Queued> processing;  // the frame's events while they are handled (kept: no allocation)
+  bool inProcess = false;
   std::map<int, PointerEventData> pointers;
   Ref<GameObject> selected;
   bool mouseSeen = false;

@@ -292,8 +292,9 @@ void Ads::HideRectangleBanner() {
 }
 
 void Ads::Update() {
-  for (auto& p : std::vector(providers))
-    if (p) p->Update();
+  // By index, not over a copy (it runs every frame); a provider added meanwhile is updated too.
+  for (size_t i = 0; i < providers.size(); ++i)
+    if (auto p = providers[i]) p->Update();
 }
 
 void Ads::OnApplicationPause(bool paused) {

@@ -54,7 +54,9 @@ void AppOpenAdManager::ShowAd(Location location) {
 void AppOpenAdManager::LoadAd() {
   AppOpenAdManager* manager = Instance();
   if (!manager || !manager->started || AdFree()) return;
-  for (auto& instance : std::vector(manager->instances)) instance->LoadAd();
+  // By index rather than over a copy: this runs every second, even in an idle menu.
+  for (std::size_t i = 0; i < manager->instances.size(); ++i)
+    if (auto instance = manager->instances[i]) instance->LoadAd();
 }
 
 void AppOpenAdManager::OnApplicationPause(bool paused) {
