@@ -1,5 +1,9 @@
 #include "engine/render/RunLoop.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <thread>
 
@@ -10,6 +14,24 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+
+namespace {
+
+// A software rasteriser (llvmpipe) allocates and frees tens of megabytes every frame; by default glibc
+// hands that memory back to the system and faults it in again the next frame, a tenth of a frame's time
+// on the main thread. Keep it instead.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
+}  // namespace
 
 RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
@@ -23,6 +45,7 @@ RunResult RunLoop(World& world, Backend& backend, const RunOptions& options) {
   }
   world.MakeCurrent();
   const bool headless = !backend.HasGraphics();
+  if (!headless) KeepFrameMemory();
   const bool capture = !options.screenshot.empty() && options.frames > 0;
   // Headless nothing is shown: draw (offscreen) only the frame a screenshot is taken of.
   RenderSystem renderer(world, backend,
