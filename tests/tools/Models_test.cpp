@@ -174,6 +174,12 @@ TEST(Models, SoldiersHaveTheHumanoidSkeletonAndClips) {
       const auto* j = reinterpret_cast<const uint16_t*>(m.buffers[0].data.data() + v.byteOffset);
       for (size_t i = 0; i < a.count * 4; ++i) ASSERT_LT(j[i], skin.joints.size());
     }
+    // One primitive (one draw) per texture: plain parts keep their colours in the vertices.
+    std::set<int> textures;
+    for (const auto& p : m.meshes[static_cast<size_t>(body.mesh)].primitives)
+      textures.insert(
+          m.materials[static_cast<size_t>(p.material)].pbrMetallicRoughness.baseColorTexture.index);
+    EXPECT_EQ(m.meshes[static_cast<size_t>(body.mesh)].primitives.size(), textures.size());
     EXPECT_EQ(ClipNames(m), clips);
   }
 }

@@ -175,8 +175,11 @@ void GltfBuilder::AttachMesh(int node, const std::string& name, const MeshBuilde
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uvs;
     std::vector<glm::u16vec4> joints;
-    std::vector<glm::vec4> weights;
+    std::vector<glm::vec4> weights, colors;
+    bool coloured = false;
     for (const auto& v : part.vertices) {
+      colors.push_back(v.color);
+      coloured = coloured || v.color != glm::vec4(1.0f);
       positions.push_back(v.position);
       normals.push_back(v.normal);
       uvs.push_back(v.uv);
@@ -190,6 +193,8 @@ void GltfBuilder::AttachMesh(int node, const std::string& name, const MeshBuilde
         Data(positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, kArrayBuffer, true);
     p.attributes["NORMAL"] = Data(normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, kArrayBuffer);
     p.attributes["TEXCOORD_0"] = Data(uvs, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, kArrayBuffer);
+    if (coloured)
+      p.attributes["COLOR_0"] = Data(colors, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, kArrayBuffer);
     if (skinned) {
       p.attributes["JOINTS_0"] =
           Data(joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4, kArrayBuffer);

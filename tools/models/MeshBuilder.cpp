@@ -32,6 +32,7 @@ Vertex MeshBuilder::MakeVertex(const glm::mat4& transform, glm::vec3 local, glm:
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   v.normal = glm::normalize(normalMatrix * localNormal);
   v.uv = uv;
+  v.color = color_;
   if (skin_.joint >= 0) {
     const float towardsParent = skin_.parentBelow ? 1.0f - blend : blend;
     const float parentShare =

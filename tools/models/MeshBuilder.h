@@ -15,6 +15,7 @@ struct Vertex {
   glm::vec2 uv{0.0f};
   glm::u16vec4 joints{0};
   glm::vec4 weights{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec4 color{1.0f};  // times the material's colour
 };
 
 struct MeshPart {
@@ -36,6 +37,8 @@ class MeshBuilder {
  public:
   void SetMaterial(int material) { material_ = material; }
   void SetSkin(SkinBinding skin) { skin_ = skin; }
+  // The vertex colour of the next shapes: parts in one material can still differ in colour.
+  void SetColor(glm::vec4 color) { color_ = color; }
 
   // A box of `size` centred on the origin of `transform` (metres). UVs are in metres so a
   // tiling texture keeps one scale across props.
@@ -60,6 +63,7 @@ class MeshBuilder {
                     float blend) const;
 
   int material_ = 0;
+  glm::vec4 color_{1.0f};
   SkinBinding skin_;
   std::vector<MeshPart> parts_;
 };

@@ -2,6 +2,7 @@
 // rest, so a bone's axes are the model's) and its clips. Enemy and squad differ in colours only.
 
 #include <array>
+#include <map>
 
 #include "tools/models/Keyframes.h"
 #include "tools/models/Models.h"
@@ -65,15 +66,26 @@ Colours SquadColours() {
           palette::Matte("Boots", 0.12f, 0.08f, 0.05f),   palette::Matte("Gloves", 0.2f, 0.15f, 0.1f)};
 }
 
+// Every plain part shares one white material and keeps its colour in the vertices, and every part in a
+// texture shares one material per texture: the body draws in one call per texture, not one per colour.
 void BuildBody(MeshBuilder& m, const Colours& c, GltfBuilder& b) {
-  const int uniform = b.Material(c.uniform), trousers = b.Material(c.trousers), vest = b.Material(c.vest);
-  const int helmet = b.Material(c.helmet), boots = b.Material(c.boots), gloves = b.Material(c.gloves);
-  const int skin = b.Material(palette::Skin()), visor = b.Material(palette::Polymer());
+  const MaterialSpec uniform = c.uniform, trousers = c.trousers, vest = c.vest, helmet = c.helmet;
+  const MaterialSpec boots = c.boots, gloves = c.gloves, skin = palette::Skin(), visor = palette::Polymer();
+  std::map<std::string, int> shared;  // by texture ("" for plain)
+  auto materialFor = [&](const MaterialSpec& look) {
+    auto found = shared.find(look.texture);
+    if (found != shared.end()) return found->second;
+    MaterialSpec white = look;
+    white.name = look.texture.empty() ? "Gear" : look.texture;
+    white.color = glm::vec4(1.0f);
+    return shared[look.texture] = b.Material(white);
+  };
   auto bind = [&](const char* joint, const char* parent = nullptr, float share = 0.0f, bool below = false) {
     m.SetSkin({JointIndex(joint), parent ? JointIndex(parent) : -1, share, below});
   };
-  auto box = [&](int material, glm::vec3 centre, glm::vec3 size) {
-    m.SetMaterial(material);
+  auto box = [&](const MaterialSpec& look, glm::vec3 centre, glm::vec3 size) {
+    m.SetMaterial(materialFor(look));
+    m.SetColor(look.color);
     m.Box(At(centre), size);
   };
 
