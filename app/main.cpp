@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/InstallCheck.h"
@@ -141,12 +142,21 @@ int main(int argc, char** argv) {
         engine::Application::Quit();
     });
 
-  // Shipped files a run through the menus never reads: a damaged install says so now, as a damaged
-  // first scene does.
-  if (auto damaged = app::CheckUnreadSettings(world); !damaged.empty()) {
-    for (const auto& line : damaged) std::fprintf(stderr, "vardosk: damaged install: %s\n", line.c_str());
-    return 1;
-  }
+  // Shipped files a run through the menus never reads: a damaged install stops in the splash with
+  // status 1, as a damaged first scene does. Read once the first frame is out, since they take about
+  // a tenth of a second that the first frame need not wait for.
+  bool damagedInstall = false;
+  engine::Subscription installCheck;
+  installCheck = world.AddPhaseHandler(
+      engine::FramePhase::Input, [&world, &damagedInstall, &installCheck, first = true]() mutable {
+        if (std::exchange(first, false)) return;
+        installCheck.Reset();
+        for (const auto& line : app::CheckUnreadSettings(world)) {
+          std::fprintf(stderr, "vardosk: damaged install: %s\n", line.c_str());
+          damagedInstall = true;
+        }
+        if (damagedInstall) engine::Application::Quit();
+      });
   auto& scenes = world.Scenes();
   if (scenes.BuildScenes().empty()) {
     std::fprintf(stderr, "vardosk: no scenes in '%s'\n", (assets / "Scenes").c_str());
@@ -186,5 +196,5 @@ int main(int argc, char** argv) {
       "Ran {} frames; the first was out {:.0f} ms after main started", result.frames,
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() -
           result.seconds * 1000.0 + result.firstFrameMs);
-  return result.exitCode;
+  return damagedInstall ? 1 : result.exitCode;
 }
