@@ -279,6 +279,17 @@ TEST(ProfileScreenTest, OfflineTheIdIsTheDevicesAndANameChangeIsUndone) {
   m.Frames(3);
   EXPECT_EQ(profile->DisplayName(), before);
   EXPECT_EQ(field->GetText(), before);
+
+  // Escape closes the avatar chooser, then the screen.
+  ASSERT_TRUE(m.Tap(m.Window("PlayerInfoWindow/Card/Avatar/Change")));
+  ASSERT_TRUE(m.ui.IsVisible(m.Popup("AvatarPopup/Panel")));
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("AvatarPopup")));
+  EXPECT_TRUE(Visible(m, "PlayerInfoWindow"));
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_TRUE(Visible(m, "HomeWindow"));
 }
 
 TEST(ProfileScreenTest, NameCopyAndAvatarReachTheBackend) {

@@ -193,6 +193,18 @@ TEST(GradientTest, AnImageDrawsItsCornersInTheGradientsColours) {
   engine::Canvas2D::Get().Clear();
 }
 
+TEST(GradientTest, TheMenuBackgroundDarkensTowardsTheBottom) {
+  std::string why;
+  if (!engine::OffscreenRenderingAvailable(&why)) GTEST_SKIP() << "no offscreen drawing here: " << why;
+  MenuRun m;
+  ASSERT_TRUE(m.Start()) << m.errors;
+  engine::CapturedFrame f;
+  ASSERT_TRUE(m.Capture(f, "background"));
+  engine::Color32 top = f.At(1272, 120), bottom = f.At(1272, 712);
+  EXPECT_GT(top.b, bottom.b + 5) << int(top.b) << " vs " << int(bottom.b);
+  EXPECT_GT(top.r, bottom.r);
+}
+
 TEST(CurrencyTextTest, TheShortfallPopupCountsTheBalance) {
   MenuRun m;
   ASSERT_TRUE(m.Start()) << m.errors;
