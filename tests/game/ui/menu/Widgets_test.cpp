@@ -7,6 +7,7 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/core/App.h"
 #include "game/core/BigNumberFormatter.h"
 #include "game/model/DailyBonus.h"
@@ -15,6 +16,7 @@
 #include "game/ui/menu/UIDailyBonus.h"
 #include "game/ui/menu/UIFlashingEffect.h"
 #include "game/ui/menu/UIHomeCompainPin.h"
+#include "game/ui/menu/UIItemToggle.h"
 #include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UINotEnoughCurrency.h"
 #include "tests/game/ui/menu/MenuRun.h"
@@ -120,6 +122,28 @@ TEST_F(FlashingTest, NothingRunsWhileInactiveOrWithoutATarget) {
   effect->_target = nullptr;
   target->SetActive(true);
   EXPECT_FALSE(effect->Running());
+}
+
+TEST(ItemToggleTest, TurningOnSelectsTheItemAndTurningOffDoesNot) {
+  MenuWorld m;
+  auto* g = m.Child("Toggle");
+  auto* toggle = g->AddComponent<engine::Toggle>();
+  toggle->SetIsOnWithoutNotify(false);
+  auto* item = g->AddComponent<UIItemToggle>();
+  item->_toggle = toggle;
+  OVFramework::Framework::Data::ItemData data;
+  item->SetData(&data);
+  std::vector<OVFramework::Framework::Data::ItemData*> picked;
+  auto sub =
+      item->OnSelected.Subscribe([&](OVFramework::Framework::Data::ItemData* d) { picked.push_back(d); });
+  item->SetSelected(true);
+  EXPECT_TRUE(item->Selected());
+  item->SetSelected(false);
+  EXPECT_FALSE(item->Selected());
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0], &data);
+  item->_toggle = nullptr;  // without a toggle it is never selected
+  EXPECT_FALSE(item->Selected());
 }
 
 std::vector<engine::UIVertex> Quad(float x0, float x1, float y0, float y1, engine::Color c) {
