@@ -132,6 +132,13 @@ TEST(LeaderboardScreenTest, TheBoardShowsPlacesNamesFlagsAndTheOwnRow) {
 
   engine::CapturedFrame frame;
   ASSERT_TRUE(m.Capture(frame, "statistics"));
+  if (engine::OffscreenRenderingAvailable()) {
+    // The winner's row in its gold, with the name and score written on it.
+    auto gold = [](engine::Color32 c) { return c.r > 70 && c.r < 110 && c.g > 55 && c.g < 95 && c.b < 50; };
+    auto light = [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(frame.Fraction(640, 258, 1000, 296, gold), 0.6f);
+    EXPECT_GT(frame.Count(550, 258, 700, 296, light), 100);
+  }
 
   // Tabs: another statistic asks the backend; coming back within the cache's life does not; the
   // refresh button does.
