@@ -56,7 +56,7 @@ class MenuBot {
   int LevelsWon() const { return won; }
   int LevelsLost() const { return lost; }
 
-  // The unlocked region with a level not won yet, in the map's order, and that level (0-based).
+  // The first unlocked region, in the map's order, with a level not won yet (its current level).
   // Null when every level is won. `wonLast` lists regions whose last level the bot has won.
   static RegionData* NextRegion(const std::vector<RegionData*>& regions,
                                 const std::vector<const RegionData*>& wonLast);
