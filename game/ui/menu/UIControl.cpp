@@ -63,9 +63,12 @@ engine::Routine UIControl::StartSequence() {
     if (rect || CrossPromotionBannerLoaded()) {
       if (UIPopupWindow* popup = GetPopupNamed("UISplashAdPopupWindow")) {
         popup->Show();
-        co_await engine::Wait::While([popup = engine::Ref<UIPopupWindow>(popup)] {
+        // The awaiter is a named local: g++ 12 destroys a capturing lambda temporary inside co_await
+        // twice, which here released the popup's handle twice.
+        auto closed = engine::Wait::While([popup = engine::Ref<UIPopupWindow>(popup)] {
           return popup && popup->gameObject().ActiveInHierarchy();
         });
+        co_await closed;
       }
     }
   }
