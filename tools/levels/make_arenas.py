@@ -274,9 +274,9 @@ ENEMIES = {
                  "_burstPauseMax": 1.3}),
     "Rifleman": ({"_aiType": "Berserker"}, {}),
     "Veteran": ({"_aiType": "Tactical", "_reactionMin": 0.35, "_reactionMax": 0.6},
-                {"_damage": 8, "_baseSpread": 1.2, "_spreadPerMeter": 0.045}),
+                {"_damage": 6, "_baseSpread": 1.2, "_spreadPerMeter": 0.045}),
     "Gunner": ({"_aiType": "Skirmish", "_reactionMin": 0.45, "_reactionMax": 0.8},
-               {"_damage": 6, "_fireRate": 11, "_magazine": 45, "_reloadTime": 3.2, "_burstMin": 6,
+               {"_damage": 4, "_fireRate": 9, "_magazine": 45, "_reloadTime": 3.2, "_burstMin": 6,
                 "_burstMax": 10}),
 }
 # What each kind may leave behind: (chance in percent, [(pick-up, weight)]).
@@ -288,8 +288,11 @@ DROPS = {
     "Gunner": (55, [("AmmoBox", 6), ("Medkit", 3), ("Coins", 4), ("ScorpionPickup", 1)]),
 }
 # Levels (first, last) and the kinds their pack draws from.
-TIERS = [((1, 5), ["Recruit"]), ((6, 12), ["Recruit", "Rifleman"]), ((13, 20), ["Rifleman", "Veteran"]),
-         ((21, 30), ["Rifleman", "Veteran", "Gunner"]), ((31, 40), ["Veteran", "Gunner", "Rifleman"])]
+# A pack draws its kinds evenly, so a kind joins as one of several before it makes up a larger share.
+TIERS = [((1, 8), ["Recruit"]), ((9, 16), ["Recruit", "Recruit", "Rifleman"]),
+         ((17, 24), ["Recruit", "Rifleman", "Rifleman", "Veteran"]),
+         ((25, 32), ["Recruit", "Rifleman", "Rifleman", "Veteran", "Gunner"]),
+         ((33, 40), ["Recruit", "Rifleman", "Rifleman", "Rifleman", "Veteran", "Veteran", "Gunner"])]
 # Two ammunition boxes that come back, in the corners behind the players' spots of every arena.
 AMMO_STATIONS = [(-14, -36), (14, -36)]
 AMMO_STATION_ROUNDS = 45
@@ -339,12 +342,13 @@ def ammo_station():
 
 
 def packs(region):
-    # One row per level: (level - 1, level]. Early levels are easy (few alive at once, slow waves);
-    # later ones bring more soldiers at once, sooner.
+    # One row per level: (level - 1, level]. Three soldiers at once everywhere (two let the squad member
+    # win the first levels for a player who does nothing); the waves come sooner level by level, and
+    # the kinds mix in one by one (TIERS).
     rows = []
     for level in range(1, 41):
-        max_alive = 3 if level <= 15 else 4 if level <= 30 else 5
-        interval = round(max(2.0, 4.0 - 0.06 * (level - 1)), 2)
+        max_alive = 3
+        interval = round(4.0 - 1.0 * (level - 1) / 39, 2)
         kinds = next(k for (first, last), k in TIERS if first <= level <= last)
         rows.append({"_minLvl": level - 1, "_maxLvl": level,
                      "_spawnPacks": [f"@Resources/Gameplay/Level/Enemies/{k}" for k in kinds],

@@ -115,12 +115,24 @@ def main():
                 results.append(f.result())
                 if i % 20 == 0 or i == len(futures):
                     print(f"winnability: {i}/{len(futures)} runs", file=sys.stderr, flush=True)
+                if i % 40 == 0 and i < len(futures):
+                    # A long sweep shows what it has so far.
+                    summarize(results, wanted, args, out, partial=True)
     finally:
         shutil.rmtree(cache, ignore_errors=True)
+    problems, idle_problems = summarize(results, wanted, args, out, partial=False)
+    print(f"winnability: wrote {out / 'winnability.md'} and {out / 'winnability.png'}")
+    for p in problems + idle_problems:
+        print("winnability: " + p, file=sys.stderr)
+    return 1 if problems or idle_problems else 0
 
+
+def summarize(results, wanted, args, out, partial):
     rows, problems, idle_problems = [], [], []
     for r, n in wanted:
         mine = [x for x in results if x["region"] == r and x["level"] == n and not x["idle"]]
+        if partial and not mine:
+            continue
         ends = [x["end"] for x in mine if x["end"]]
         wins = [e for e in ends if e["result"] == "won"]
         broken = [x for x in mine if not x["end"] or x["rc"] != 0]
@@ -136,23 +148,20 @@ def main():
             problems.append(f"{r} {n}: won {len(wins)} of {len(mine)}")
         for x in broken:
             problems.append(f"{r} {n} seed {x['seed']}: no level_end line (status {x['rc']}) {x['stderr']}")
-        if not args.no_idle:
+        if not args.no_idle and not (partial and not idle):
             e = row["idle"]
             if e is None:
                 idle_problems.append(f"{r} {n}: the idle run printed no level_end line")
             elif e["result"] == "won" or e["health"] > 0:
                 idle_problems.append(f"{r} {n}: a player who stands still {e['result']} with health {e['health']}")
 
-    write_report(out / "winnability.md", rows, args, problems, idle_problems)
+    write_report(out / "winnability.md", rows, args, problems, idle_problems, partial)
     write_plot(out, rows)
-    print(f"winnability: wrote {out / 'winnability.md'} and {out / 'winnability.png'}")
-    for p in problems + idle_problems:
-        print("winnability: " + p, file=sys.stderr)
-    return 1 if problems or idle_problems else 0
+    return problems, idle_problems
 
 
-def write_report(path, rows, args, problems, idle_problems):
-    lines = ["# Winnability", "",
+def write_report(path, rows, args, problems, idle_problems, partial=False):
+    lines = ["# Winnability" + (" (partial: the sweep is still running)" if partial else ""), "",
              f"The built-in player on every shipped level, headless, seeds 1 to {args.seeds}; "
              "time and health are medians over the won runs, kills over all runs. "
              "The idle column is one run (seed 1) with a player who stands still.", "",
@@ -187,14 +196,16 @@ def write_plot(out, rows):
         "set terminal pngcairo size 1500,{} font 'DejaVu Sans,10'".format(380 * len(names)),
         f"set output '{out / 'winnability.png'}'",
         f"set multiplot layout {len(names)},1",
-        "set grid", "set key outside right top", "set xrange [0.5:40.5]",
-        "set ylabel 'seconds'", "set y2label 'health left'", "set y2range [0:100]", "set ytics nomirror",
+        "set grid", "set key outside right top", "set xrange [0.5:40.5]", "set boxwidth 0.6",
+        "set ylabel 'seconds'", "set y2label 'health left, runs won (%)'", "set y2range [0:105]", "set ytics nomirror",
         "set y2tics", "set yrange [0:*]",
     ]
     for i, name in enumerate(names):
-        script.append(f"set title '{name}: median time to win and health left (won runs)'")
+        script.append(f"set title '{name}: median time to win and health left (won runs), share of runs won'")
         script.append("set xlabel 'level'" if i == len(names) - 1 else "unset xlabel")
-        script.append(f"plot '{data}' index {i} using 1:2 with linespoints pt 7 lw 2 title 'time to win', "
+        script.append(f"plot '{data}' index {i} using 1:($5*100) axes x1y2 with boxes fs solid 0.15 lc rgb '#4a9a4a' "
+                      "title 'runs won (%)', "
+                      f"'' index {i} using 1:2 with linespoints pt 7 lw 2 title 'time to win', "
                       f"'' index {i} using 1:4 with lines dt 2 lc rgb 'gray' title 'time limit', "
                       f"'' index {i} using 1:3 axes x1y2 with linespoints pt 5 lw 2 title 'health left'")
     script.append("unset multiplot")

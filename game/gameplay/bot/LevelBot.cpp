@@ -21,6 +21,7 @@
 #include "game/gameplay/weapons/IInventory.h"
 #include "game/gameplay/weapons/PickableItem.h"
 #include "game/gameplay/weapons/WeaponReloadSystem.h"
+#include "game/gameplay/weapons/WeaponShootingSystem.h"
 
 namespace Ferrox::Runtime {
 
@@ -97,6 +98,8 @@ void LevelBot::ReleaseAll() {
   CrossPlatformInputManager::SetAxis(INC::CAM_HORIZONTAL, 0);
   Press(INC::ATTACK, false);
   Press(INC::RELOAD, false);
+  Press(INC::CROUCH, false);
+  Press(INC::MEDKIT, false);
 }
 
 bool LevelBot::Visible(const Vector3& eye, SoldierAI::Combatant& target) const {
@@ -210,7 +213,8 @@ bool LevelBot::FindPickup(const Vector3& feet, float health, bool wantAmmo, bool
     if (!item || !item->gameObject().ActiveInHierarchy()) continue;
     if (item->IsUsed() && !(outOfAmmo && item->IsReusable())) continue;
     auto type = item->GetObjectType();
-    bool wanted = (type == PickableItem::ItemType::HealthBox && health < 0.85f) ||
+    bool wanted = (type == PickableItem::ItemType::Weapon && Better(item->GetWeapon())) ||
+                  (type == PickableItem::ItemType::HealthBox && health < 0.85f) ||
                   (type == PickableItem::ItemType::Ammo && wantAmmo) ||
                   type == PickableItem::ItemType::SoftCurrency;
     if (!wanted) continue;
@@ -223,6 +227,23 @@ bool LevelBot::FindPickup(const Vector3& feet, float health, bool wantAmmo, bool
     }
   }
   return found;
+}
+
+bool LevelBot::Better(WeaponID* weapon) const {
+  // A gun with a bigger magazine than the one in hand, aimed without a scope: what a person would
+  // swap a pistol for.
+  GameManager* gm = GameManager::Instance();
+  IInventory* inventory = gm ? gm->PlayerInventory() : nullptr;
+  if (!inventory || !weapon || weapon == inventory->GetActiveWeaponID()) return false;
+  engine::Transform* offered = inventory->GetWeapon(weapon);
+  engine::Transform* held = inventory->GetActiveWeaponTransform();
+  if (!offered || !held) return false;
+  auto* offeredAmmo = offered->gameObject().GetComponentInChildren<WeaponReloadSystem>(true);
+  auto* offeredGun = offered->gameObject().GetComponentInChildren<WeaponShootingSystem>(true);
+  auto* heldAmmo = held->gameObject().GetComponentInChildren<WeaponReloadSystem>(true);
+  if (!offeredAmmo || !offeredGun || !heldAmmo || offeredGun->GetMode() == WeaponShootingSystem::Mode::Snipe)
+    return false;
+  return offeredAmmo->GetMaxBulletCount() > heldAmmo->GetMaxBulletCount();
 }
 
 float LevelBot::FacingYaw() const {
@@ -480,6 +501,12 @@ void LevelBot::Update() {
     }
   }
   CheckStuck(feet, dt);
+
+  // Badly hurt with someone in sight: the medkit from the powerups, as a person would.
+  medkitTimer -= dt;
+  const bool heal = healthNow < medkitBelow && target && medkitTimer <= 0;
+  if (heal) medkitTimer = 1.5f;
+  Press(INC::MEDKIT, heal);
 
   if (empty && canReload) reload = true;
   if (reload) fire = false;

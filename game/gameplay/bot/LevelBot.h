@@ -19,6 +19,8 @@ class Combatant;
 
 namespace Ferrox::Runtime {
 
+class WeaponID;
+
 class LevelBot : public engine::Behaviour {
  public:
   // Set by the executable; while on, every level gets one bot.
@@ -43,6 +45,7 @@ class LevelBot : public engine::Behaviour {
     v("resumeAt", resumeAt);
     v("headRange", headRange);
     v("holdSeconds", holdSeconds);
+    v("medkitBelow", medkitBelow);
   }
 
   // Wraps an angle to [-180, 180), degrees.
@@ -69,6 +72,7 @@ class LevelBot : public engine::Behaviour {
   bool Hidden(const engine::Vector3& feet, float eyeHeight) const;
   bool FindHideout(const engine::Vector3& feet, float eyeHeight);
   bool FindPickup(const engine::Vector3& feet, float health, bool wantAmmo, bool outOfAmmo);
+  bool Better(WeaponID* weapon) const;
   float FacingYaw() const;
   void Look(float yawTo, float pitchTo, float dt);
   // Steps along a navmesh path to `goal`; returns the world yaw to walk at (NaN when there).
@@ -82,6 +86,7 @@ class LevelBot : public engine::Behaviour {
   float resumeAt = 0.9f;      // of full health: back into the fight
   float headRange = 18;       // m: aims at heads nearer than this
   float holdSeconds = 10;     // s without an enemy in sight before going looking for one
+  float medkitBelow = 0.35f;  // of full health, with an enemy in sight: use a medkit
 
   Mode mode = Mode::Hunt;
   std::mt19937 rng{1234};
@@ -103,6 +108,7 @@ class LevelBot : public engine::Behaviour {
   engine::Vector3 home;  // where to hold while no enemy shows
   bool hasHome = false;
   float quietTimer = 0;  // s since an enemy was last in sight
+  float medkitTimer = 0;
   float stuckTimer = 0;
   float sidestepTimer = 0;
   float sidestepDir = 1;
