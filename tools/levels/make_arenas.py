@@ -292,7 +292,7 @@ DROPS = {
 TIERS = [((1, 8), ["Recruit"]), ((9, 16), ["Recruit", "Recruit", "Rifleman"]),
          ((17, 24), ["Recruit", "Rifleman", "Rifleman", "Veteran"]),
          ((25, 32), ["Recruit", "Rifleman", "Rifleman", "Veteran", "Gunner"]),
-         ((33, 40), ["Recruit", "Rifleman", "Rifleman", "Rifleman", "Veteran", "Veteran", "Gunner"])]
+         ((33, 40), ["Recruit", "Recruit", "Rifleman", "Rifleman", "Rifleman", "Veteran", "Gunner"])]
 # Two ammunition boxes that come back, in the corners behind the players' spots of every arena.
 AMMO_STATIONS = [(-14, -36), (14, -36)]
 AMMO_STATION_ROUNDS = 45

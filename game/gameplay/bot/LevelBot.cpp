@@ -175,7 +175,7 @@ bool LevelBot::FindHideout(const Vector3& feet, float eyeHeight) {
   for (const Seen& e : enemies)
     if (e.distance < kSightRange) away += Flat(feet - e.who->transform().Position()).Normalized();
   away = away.Normalized();
-  for (float radius : {2.5f, 5.0f, 8.0f, 12.0f, 17.0f}) {
+  for (float radius : {2.5f, 5.0f, 8.0f, 12.0f, 17.0f, 23.0f, 30.0f}) {
     for (int i = 0; i < 16; ++i) {
       float a = static_cast<float>(i) * (6.2831853f / 16);
       Vector3 dir{std::sin(a), 0, std::cos(a)};
@@ -196,7 +196,7 @@ bool LevelBot::FindHideout(const Vector3& feet, float eyeHeight) {
         found.Status() != engine::NavMeshPathStatus::PathComplete)
       continue;
     float length = PathLength(found.Corners());
-    if (length < best && length < 30) {
+    if (length < best && length < 40) {
       best = length;
       hideout = spots[i].at;
     }
@@ -432,6 +432,14 @@ void LevelBot::Update() {
       Aim(eye, *target->who, target->distance, dt, fire);
       if (target->distance > 25) {
         moveV = 1;
+      } else if (visibleCount > 1 && healthNow < 0.6f) {
+        // Hurt, with nowhere to hide from several: a moving target is harder to hit than a still one.
+        strafeTimer -= dt;
+        if (strafeTimer <= 0) {
+          strafeTimer = std::uniform_real_distribution<float>(0.6f, 1.4f)(rng);
+          strafeDir = -strafeDir;
+        }
+        moveH = strafeDir;
       } else {
         // Down on one knee and still: the steadiest shot, and a smaller target behind low cover.
         crouch = true;
