@@ -17,6 +17,7 @@
 
 #include "app/Registry.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/scene/Resources.h"
@@ -26,6 +27,7 @@
 #include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/IHealth.h"
+#include "game/gameplay/weapons/IInventory.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ struct Level {
     options.assets = VARDOSK_SOURCE_DIR "/assets";
     world = std::make_unique<engine::World>(std::move(options));
     world->MakeCurrent();
+    // The controls the bot writes reach the player through the input system, as in the game.
+    input = std::make_unique<engine::InputSystem>(*world);
     engine::Canvas2D::Get().SetUnseen(true);
     Ferrox::Runtime::LevelBot::SetEnabled(true);
     Ferrox::Runtime::LevelBot::SetSeed(5);
@@ -56,6 +60,7 @@ struct Level {
   }
   ~Level() {
     bot = {};
+    input.reset();
     world.reset();
     Ferrox::Runtime::LevelBot::SetEnabled(false);
     engine::Canvas2D::Get().SetUnseen(false);
@@ -65,6 +70,7 @@ struct Level {
   }
   std::filesystem::path temp;
   std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::InputSystem> input;
   engine::Subscription bot;
   bool ok = false;
 };
@@ -106,6 +112,7 @@ void BM_WholeLevel(benchmark::State& state) {
   const int number = static_cast<int>(state.range(0));
   double gameSeconds = 0, wallSeconds = 0;
   int won = 0;
+  bool armed = false;
   for (auto _ : state) {
     Level level("Level_Harbor", number);
     if (!level.ok) return state.SkipWithError("the level did not load");
@@ -116,13 +123,18 @@ void BM_WholeLevel(benchmark::State& state) {
     if (!ended) return state.SkipWithError("the level did not end");
     gameSeconds += engine::Time::GameTime();
     if (gm->GetGameSubState() == GameSubState::GAMECOMPLETED) ++won;
+    auto* inventory = gm->PlayerInventory();
+    armed = inventory && inventory->GetActiveWeaponTransform();
   }
   state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
   state.counters["realtime_x"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["won"] = won;
+  state.counters["armed"] = armed ? 1 : 0;
   state.counters["peak_rss_mb"] = PeakMegabytes();
 }
-BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Level 1 only: without a profile the level hands the player no gun, so the squad member does the
+// killing; the frame cost, not the outcome, is what this measures.
+BENCHMARK(BM_WholeLevel)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
