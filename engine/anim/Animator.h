@@ -150,6 +150,7 @@ class Animator : public Behaviour {
 
   // Advances by `deltaTime` now (the frame loop calls it with the frame's delta).
   void Update(float deltaTime);
+  using Behaviour::Update;  // the frame hook stays callable beside the stepping overload
   // Back to the default states and parameters.
   void Rebind();
 

@@ -51,8 +51,8 @@ float BandProgress(Vector2 p, Vector2 pi, Vector2 pj, bool polar) {
   const Vector2 di = mi > 1e-6f ? pi : (mj > 1e-6f ? pj : p);
   const Vector2 dj = mj > 1e-6f ? pj : di;
   const Vector2 dp = mp > 1e-6f ? p : di;
-  const Vector2 vij((mj - mi) / mean, SignedAngle(di, dj) * kAngleWeight);
-  const Vector2 vip((mp - mi) / mean, SignedAngle(di, dp) * kAngleWeight);
+  const Vector2 vij{(mj - mi) / mean, SignedAngle(di, dj) * kAngleWeight};
+  const Vector2 vip{(mp - mi) / mean, SignedAngle(di, dp) * kAngleWeight};
   const float len2 = vij.x * vij.x + vij.y * vij.y;
   if (len2 <= 1e-12f) return 0;
   return (vip.x * vij.x + vip.y * vij.y) / len2;
@@ -97,7 +97,7 @@ void BlendTree::Weights(float x, float y, std::vector<float>& out) const {
   if (type == BlendTreeType::Simple1D) {
     Weights1D(children, x, out);
   } else {
-    Weights2D(children, Vector2(x, y), type != BlendTreeType::FreeformCartesian2D, out);
+    Weights2D(children, Vector2{x, y}, type != BlendTreeType::FreeformCartesian2D, out);
   }
 }
 

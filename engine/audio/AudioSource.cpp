@@ -79,7 +79,7 @@ StereoGain AudioSource::CurrentGains(float scale) {
   return {g.left * v, g.right * v};
 }
 
-void AudioSource::Start(int64_t startSample) {
+void AudioSource::StartVoice(int64_t startSample) {
   AudioMixer* m = Mixer();
   if (!m || !clip) return;
   if (voice.Valid()) m->Stop(voice);
@@ -97,18 +97,19 @@ void AudioSource::Start(int64_t startSample) {
   paused = false;
 }
 
-void AudioSource::Play() { Start(VoiceParams::kNow); }
+void AudioSource::Play() { StartVoice(VoiceParams::kNow); }
 
 void AudioSource::PlayDelayed(float seconds) {
   AudioMixer* m = Mixer();
   if (!m) return;
-  Start(m->SamplesMixed() + std::llround(std::max(0.0f, seconds) * static_cast<double>(m->SampleRate())));
+  StartVoice(m->SamplesMixed() +
+             std::llround(std::max(0.0f, seconds) * static_cast<double>(m->SampleRate())));
 }
 
 void AudioSource::PlayScheduled(double dspTime) {
   AudioMixer* m = Mixer();
   if (!m) return;
-  Start(std::max<int64_t>(0, std::llround(dspTime * m->SampleRate())));
+  StartVoice(std::max<int64_t>(0, std::llround(dspTime * m->SampleRate())));
 }
 
 void AudioSource::SetScheduledEndTime(double dspTime) {

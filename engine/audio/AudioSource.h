@@ -100,7 +100,7 @@ class AudioSource : public Behaviour {
   friend class AudioSystem;
   AudioMixer* Mixer();
   StereoGain CurrentGains(float scale);
-  void Start(int64_t startSample);
+  void StartVoice(int64_t startSample);
   void Refresh();
 
   AudioClip* clip = nullptr;

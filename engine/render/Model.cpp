@@ -370,8 +370,8 @@ struct Loader {
       Matrix4x4 m;
       for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
       m = Mirror(m);
-      Vector3 x = Vector3(m.m[0], m.m[1], m.m[2]), y = Vector3(m.m[4], m.m[5], m.m[6]),
-              z = Vector3(m.m[8], m.m[9], m.m[10]);
+      Vector3 x = Vector3{m.m[0], m.m[1], m.m[2]}, y = Vector3{m.m[4], m.m[5], m.m[6]},
+              z = Vector3{m.m[8], m.m[9], m.m[10]};
       Vector3 scale{x.Magnitude(), y.Magnitude(), z.Magnitude()};
       // A mirrored basis (negative determinant) keeps its mirror in the x scale.
       if (Vector3::Dot(Vector3::Cross(x, y), z) < 0) scale.x = -scale.x;

@@ -28,8 +28,10 @@ int PowerupData::Count() const {
   auto* pack = StoreData();
   if (!pack) return 0;
   std::int64_t count = 0;
-  for (const auto& row : pack->Items())
-    if (row.Item() && typeid(*row.Item()) == typeid(*this)) count += row.Amount();
+  for (const auto& row : pack->Items()) {
+    const auto* item = row.Item();
+    if (item && typeid(*item) == typeid(*this)) count += row.Amount();
+  }
   return SaturateToInt(count);
 }
 

@@ -113,20 +113,20 @@ TEST(ShippedModels, HitZoneBonesAnswerRaysWhereTheAnimationPutThem) {
   auto rayDownOnto = [&](const char* bone) {
     Transform* t = find(bone);
     RaycastHit hit;
-    const bool any = Physics::Raycast(t->Position() + Vector3(0, 3, 0), Vector3::down, hit, 10);
+    const bool any = Physics::Raycast(t->Position() + Vector3{0, 3, 0}, Vector3::down, hit, 10);
     return any && hit.collider && &hit.collider->gameObject() == &t->gameObject();
   };
   // Lying down, several zones lie under each other; the ones on top answer at their posed place.
   for (const char* bone : {"Head", "LeftKnee", "RightKnee", "LeftElbow"})
     EXPECT_TRUE(rayDownOnto(bone)) << bone;
-  EXPECT_FALSE(Physics::Raycast(Vector3(2, standingHead, 5), Vector3::back, 10))
+  EXPECT_FALSE(Physics::Raycast(Vector3{2, standingHead, 5}, Vector3::back, 10))
       << "nothing left at head height";
 
   animator->Play("Aim");
   animator->Update(0.02f);
   EXPECT_NEAR(find("Head")->Position().y, standingHead, 0.05f) << "standing again";
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(find("Head")->Position() + Vector3(0, 0, 5), Vector3::back, hit, 10));
+  ASSERT_TRUE(Physics::Raycast(find("Head")->Position() + Vector3{0, 0, 5}, Vector3::back, hit, 10));
   EXPECT_EQ(hit.collider->gameObject().Name(), "Head") << "a ray at the face finds the head first";
   Log::SetConsole(true);
 }

@@ -53,7 +53,7 @@ void Crosshair::OnGUI() {
   float w = static_cast<float>(engine::Screen::Width());
   float h = static_cast<float>(engine::Screen::Height());
   // The pivot follows the screen as it is now (resizes, rotations).
-  engine::Vector2 center(std::floor(w / 2), std::floor(h / 2));
+  engine::Vector2 center{std::floor(w / 2), std::floor(h / 2)};
   engine::GUI::BeginCall();
   if (hideWhileSight) showCrosshair = !zoom;
   showCrosshair = showCrosshair && Runtime::LevelLink::CanShowCrosshair();

@@ -77,6 +77,7 @@ class MediationProvider : public IProvider,
   void InterstitialCache() override;
   bool InterstitialIsReady() override;
   // Rectangle banner.
+  using detail::RectangleSlots::Show;  // the banner's Show(position) beside the placements' ones
   void BannerCache() override;
   bool BannerIsReady() override { return isBannerLoaded; }
   void BannerShow(BannerPosition position) override;

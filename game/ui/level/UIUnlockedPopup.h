@@ -11,6 +11,7 @@ class UIUnlockedPopup : public OVFramework::Framework::UI::UIPopupWindow {
  public:
   static inline bool Cancelled = false;
 
+  using UIPopupWindow::Show;  // the plain popup forms stay callable beside the one with a text
   void Show(const std::string& contentKey, Callback closeCallback);
   void Cancel();
   void CheckNow();

@@ -268,7 +268,7 @@ TEST(AnimatorAssets, BlendTreesMasksAndCurvesLoadFromJson) {
     EXPECT_EQ(tree.blendParameterY, "Speed");
     ASSERT_EQ(tree.children.size(), 1u);
     EXPECT_EQ(tree.children[0].clip, Resources::Load<AnimationClip>("Walk"));
-    EXPECT_EQ(tree.children[0].position, Vector2(0, 1));
+    EXPECT_EQ(tree.children[0].position, (Vector2{0, 1}));
     EXPECT_FLOAT_EQ(tree.children[0].clip->Length(), 1.2f) << "a curve's last key counts towards the length";
     const auto& upper = controller->layers[1];
     EXPECT_EQ(upper.blendingMode, AnimatorLayerBlendingMode::Additive);

@@ -180,7 +180,7 @@ TEST(LimbIK, AnArmAndAnAimChainFromAPrefabFollowTheirTargets) {
     Transform* grip = rig->transform().Find("Chest/Gun/Grip");
     Transform* hand = rig->transform().Find("Chest/Shoulder/Elbow/Hand");
     ASSERT_TRUE(gun && grip && hand);
-    EXPECT_LT(Vector3::Angle(gun->Forward(), Vector3(3, 1.4f, 6) - gun->Position()), 1.0f);
+    EXPECT_LT(Vector3::Angle(gun->Forward(), Vector3{3, 1.4f, 6} - gun->Position()), 1.0f);
     EXPECT_LT((hand->Position() - grip->Position()).Magnitude(), 1e-3f) << "the hand follows the turned gun";
   }
   fs::remove_all(root);

@@ -152,9 +152,9 @@ TEST_F(CrossPlatformInputTest, MousePositionIsVirtualInTouchModeAndTheMouseOther
   CPIM::SetVirtualMousePositionZ(7);
   Input::Inject(InputEvent::MouseMove({100, 200}, {}));
   world.Frame();
-  EXPECT_EQ(CPIM::MousePosition(), Vector3(5, 6, 7));
+  EXPECT_EQ(CPIM::MousePosition(), (Vector3{5, 6, 7}));
   CPIM::SwitchActiveInputMethod(ActiveInputMethod::Hardware);
-  EXPECT_EQ(CPIM::MousePosition(), Vector3(100, 200, 0));
+  EXPECT_EQ(CPIM::MousePosition(), (Vector3{100, 200, 0}));
 }
 
 }  // namespace

@@ -109,9 +109,9 @@ TEST_F(InputSystemTest, MouseButtonsPositionDeltaAndWheelAreFrameTotals) {
   Input::Inject(InputEvent::Wheel({0, 1}));
   Input::Inject(InputEvent::Wheel({0, 2}));
   world.Frame();
-  EXPECT_EQ(Input::MousePosition(), Vector2(13, 21));
-  EXPECT_EQ(input.MouseDelta(), Vector2(7, -1));
-  EXPECT_EQ(Input::MouseScrollDelta(), Vector2(0, 3));
+  EXPECT_EQ(Input::MousePosition(), (Vector2{13, 21}));
+  EXPECT_EQ(input.MouseDelta(), (Vector2{7, -1}));
+  EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 3}));
   EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_TRUE(Input::GetKey(KeyCode::Mouse1));
   EXPECT_FALSE(Input::GetMouseButton(0));
@@ -120,24 +120,24 @@ TEST_F(InputSystemTest, MouseButtonsPositionDeltaAndWheelAreFrameTotals) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -0.1f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.3f);
   world.Frame();
-  EXPECT_EQ(input.MouseDelta(), Vector2(0, 0));
-  EXPECT_EQ(Input::MouseScrollDelta(), Vector2(0, 0));
+  EXPECT_EQ(input.MouseDelta(), (Vector2{0, 0}));
+  EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0}));
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
   EXPECT_TRUE(Input::GetMouseButton(1));
   EXPECT_FALSE(Input::GetMouseButtonDown(1));
 
   input.SetScreenSize(800, 600);
   input.SetCursorLocked(true);
-  EXPECT_EQ(Input::MousePosition(), Vector2(400, 300));
+  EXPECT_EQ(Input::MousePosition(), (Vector2{400, 300}));
   input.SetCursorLocked(false);
 
   HeadlessBackend backend;
   ASSERT_TRUE(backend.Open({}));
   backend.SetScreenSize(1000, 500);
   backend.SetCursorLockMode(CursorLockMode::Locked);
-  EXPECT_EQ(Input::MousePosition(), Vector2(500, 250)) << "the backend's cursor lock counts too";
+  EXPECT_EQ(Input::MousePosition(), (Vector2{500, 250})) << "the backend's cursor lock counts too";
   backend.SetCursorLockMode(CursorLockMode::None);
-  EXPECT_EQ(Input::MousePosition(), Vector2(13, 21));
+  EXPECT_EQ(Input::MousePosition(), (Vector2{13, 21}));
 }
 
 std::string Phases() {
@@ -161,8 +161,8 @@ TEST_F(InputSystemTest, TouchesGoThroughTheirPhasesWithSmallReusedIds) {
   Input::Inject(InputEvent::Touch(T::TouchMoved, 9001, {115, 95}));
   world.Frame();
   EXPECT_EQ(Phases(), "0:Moved 1:Stationary ");
-  EXPECT_EQ(Input::GetTouch(0).position, Vector2(115, 95));
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(15, -5));
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{115, 95}));
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{15, -5}));
   Input::Inject(InputEvent::Touch(T::TouchEnded, 9001, {115, 95}));
   Input::Inject(InputEvent::Touch(T::TouchCanceled, 42, {300, 50}));
   world.Frame();
@@ -179,7 +179,7 @@ TEST_F(InputSystemTest, ATapWithinOneFrameBeginsThenEndsInTheNext) {
   Input::Inject(InputEvent::Touch(T::TouchEnded, 5, {12, 10}));
   world.Frame();
   EXPECT_EQ(Phases(), "0:Began ");
-  EXPECT_EQ(Input::GetTouch(0).position, Vector2(12, 10));
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{12, 10}));
   world.Frame();
   EXPECT_EQ(Phases(), "0:Ended ");
   world.Frame();

@@ -61,8 +61,8 @@ TEST(SdlInput, MouseIsScaledToPixelsWithYUp) {
   e.motion.yrel = 2;
   auto m = sdl.Translate(e);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->position, Vector2(200, 600));
-  EXPECT_EQ(m->delta, Vector2(6, -4));
+  EXPECT_EQ(m->position, (Vector2{200, 600}));
+  EXPECT_EQ(m->delta, (Vector2{6, -4}));
 
   SDL_Event b{};
   b.type = SDL_MOUSEBUTTONDOWN;
@@ -72,7 +72,7 @@ TEST(SdlInput, MouseIsScaledToPixelsWithYUp) {
   auto mb = sdl.Translate(b);
   ASSERT_TRUE(mb);
   EXPECT_EQ(mb->index, 1);
-  EXPECT_EQ(mb->position, Vector2(0, 0));
+  EXPECT_EQ(mb->position, (Vector2{0, 0}));
   b.button.button = SDL_BUTTON_MIDDLE;
   EXPECT_EQ(sdl.Translate(b)->index, 2);
 
@@ -80,7 +80,7 @@ TEST(SdlInput, MouseIsScaledToPixelsWithYUp) {
   w.type = SDL_MOUSEWHEEL;
   w.wheel.preciseY = 1.5f;
   w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-  EXPECT_EQ(sdl.Translate(w)->delta, Vector2(0, -1.5f));
+  EXPECT_EQ(sdl.Translate(w)->delta, (Vector2{0, -1.5f}));
 }
 
 TEST(SdlInput, FingersBecomePixelTouches) {
@@ -95,7 +95,7 @@ TEST(SdlInput, FingersBecomePixelTouches) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->type, InputEvent::Type::TouchBegan);
   EXPECT_EQ(t->finger, 77);
-  EXPECT_EQ(t->position, Vector2(250, 450));
+  EXPECT_EQ(t->position, (Vector2{250, 450}));
   e.type = SDL_FINGERMOTION;
   EXPECT_EQ(sdl.Translate(e)->type, InputEvent::Type::TouchMoved);
   e.type = SDL_FINGERUP;

@@ -44,11 +44,11 @@ TEST(FixedJoint, HoldsABodyToTheWorldAndToAnotherBody) {
   carrier->SetVelocity({2, 0, 0});
   carrier->SetAngularVelocity({0, 1, 0});
   Steps(world, 60);
-  EXPECT_NEAR((hung->transform().Position() - Vector3(0, 3, 0)).Magnitude(), 0, 0.02f)
+  EXPECT_NEAR((hung->transform().Position() - Vector3{0, 3, 0}).Magnitude(), 0, 0.02f)
       << "gravity does not move it";
   // The passenger keeps its place and turn relative to the carrier.
   const Vector3 offset = carrier->transform().InverseTransformPoint(passenger->transform().Position());
-  EXPECT_NEAR((offset - Vector3(0, 1, 0)).Magnitude(), 0, 0.05f);
+  EXPECT_NEAR((offset - Vector3{0, 1, 0}).Magnitude(), 0, 0.05f);
   EXPECT_LT(Quaternion::Angle(carrier->transform().Rotation(), passenger->transform().Rotation()), 2.0f);
   EXPECT_GT(carrier->transform().Position().x, 5.5f);
 }
@@ -94,7 +94,7 @@ TEST(ConfigurableJoint, LocksLimitsAndFreesEachAxis) {
   EXPECT_NEAR(s.y, 2, 0.02f) << "gravity cannot pull it off the rail";
   EXPECT_NEAR(s.z, 0, 0.02f);
   EXPECT_LT(Quaternion::Angle(slider->transform().Rotation(), Quaternion::identity), 1.0f);
-  const Vector3 t = tethered->transform().Position() - Vector3(10, 2, 0);
+  const Vector3 t = tethered->transform().Position() - Vector3{10, 2, 0};
   EXPECT_LE(std::abs(t.y), 0.55f) << "hangs at the end of its limit";
   EXPECT_LT(t.y, -0.4f);
   EXPECT_LE(std::abs(t.z), 0.55f);
@@ -114,7 +114,7 @@ TEST(Rigidbody, FreezeFlagsHoldTheirAxesAgainstForcesAndSetVelocities) {
   Steps(world, 2);
   body->SetVelocity({5, 0, 3});
   body->AddTorque({0, 50, 50}, ForceMode::Impulse);
-  body->AddForceAtPosition({0, 0, 200}, body->transform().Position() + Vector3(0, 0.25f, 0),
+  body->AddForceAtPosition({0, 0, 200}, body->transform().Position() + Vector3{0, 0.25f, 0},
                            ForceMode::Impulse);
   Steps(world, 30);
   EXPECT_NEAR(body->transform().Position().x, 0, 1e-4f);
@@ -165,7 +165,7 @@ TEST(Physics, IgnoredPairsNeitherTouchNorTriggerAndAreForgottenOnDisable) {
   BoxCollider* own = shooter->GetComponent<BoxCollider>();
   GameObject* other = GameObject::Create("crate");
   other->transform().SetPosition({0, 1, 3});
-  BoxCollider* crate = other->AddComponent<BoxCollider>();
+  other->AddComponent<BoxCollider>();
   auto* probe = shooter->gameObject().AddComponent<Probe>();
   auto* crateProbe = other->AddComponent<Probe>();
 

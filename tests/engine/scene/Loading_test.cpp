@@ -125,7 +125,7 @@ TEST_F(LoadingTest, ASceneLoadsWithItsFieldsPrefabInstancesAndReferences) {
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->Tag(), "Player");
   EXPECT_EQ(boss->Layer(), 8);
-  EXPECT_TRUE(boss->transform().Position() == Vector3(1, 2, 3));
+  EXPECT_TRUE(boss->transform().Position() == (Vector3{1, 2, 3}));
   EXPECT_TRUE(boss->transform().Forward() == Vector3::right);
   auto* s = boss->GetComponent<Soldier>();
   ASSERT_NE(s, nullptr);
@@ -148,7 +148,7 @@ TEST_F(LoadingTest, ASceneLoadsWithItsFieldsPrefabInstancesAndReferences) {
   ASSERT_TRUE(g->bulletPrefab);
   EXPECT_EQ(g->bulletPrefab->Layer(), 9);
   EXPECT_EQ(g->mask.value, (1 << 8) | (1 << 9));
-  EXPECT_TRUE(grunt->transform().Find("Gun/Muzzle")->Position() == Vector3(5, 1, 1));
+  EXPECT_TRUE(grunt->transform().Find("Gun/Muzzle")->Position() == (Vector3{5, 1, 1}));
 }
 
 TEST_F(LoadingTest, LoadErrorsNameTheFileTheObjectAndTheField) {

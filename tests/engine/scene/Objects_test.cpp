@@ -104,19 +104,19 @@ TEST_F(ObjectsTest, SetParentKeepsOrDropsTheWorldPoseAndSiblingOrderIsKept) {
   GameObject* a = GameObject::Create("A");
   a->transform().SetPosition({10, 0, 5});
   a->transform().SetParent(&parent->transform());
-  EXPECT_TRUE(a->transform().Position() == Vector3(10, 0, 5));
-  EXPECT_TRUE(a->transform().LocalPosition() == Vector3(-5, 0, 0));
+  EXPECT_TRUE(a->transform().Position() == (Vector3{10, 0, 5}));
+  EXPECT_TRUE(a->transform().LocalPosition() == (Vector3{-5, 0, 0}));
   GameObject* b = GameObject::Create("B");
   b->transform().SetLocalPosition({0, 0, 1});
   b->transform().SetParent(&parent->transform(), false);
-  EXPECT_TRUE(b->transform().Position() == Vector3(11, 0, 0))
+  EXPECT_TRUE(b->transform().Position() == (Vector3{11, 0, 0}))
       << "local pose kept, world pose follows the parent";
   EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
   b->transform().SetAsFirstSibling();
   EXPECT_EQ(parent->transform().GetChild(0), &b->transform());
   EXPECT_TRUE(parent->transform().TransformDirection(Vector3::forward) == Vector3::right);
-  EXPECT_TRUE(parent->transform().InverseTransformPoint({11, 0, 0}) == Vector3(0, 0, 1));
-  parent->transform().LookAt(Vector3(10, 0, -10));
+  EXPECT_TRUE(parent->transform().InverseTransformPoint({11, 0, 0}) == (Vector3{0, 0, 1}));
+  parent->transform().LookAt(Vector3{10, 0, -10});
   EXPECT_TRUE(parent->transform().Forward() == Vector3::back);
   LogCapture log;
   parent->transform().SetParent(&b->transform());
@@ -137,7 +137,7 @@ TEST_F(ObjectsTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {
   h->buddy = headHealth;
   h->points = {Ref<Transform>(&headChild->transform()), Ref<Transform>(&outside->transform())};
 
-  GameObject* copy = Instantiate(*original, Vector3(1, 2, 3), Quaternion::identity);
+  GameObject* copy = Instantiate(*original, Vector3{1, 2, 3}, Quaternion::identity);
   auto* c = copy->GetComponent<Health>();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->hp, 42);
@@ -147,7 +147,7 @@ TEST_F(ObjectsTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {
   EXPECT_EQ(&c->buddy->gameObject(), &copy->transform().GetChild(0)->gameObject());
   EXPECT_EQ(c->points[0].get(), copy->transform().GetChild(0));
   EXPECT_EQ(c->points[1].get(), &outside->transform());
-  EXPECT_TRUE(copy->transform().Position() == Vector3(1, 2, 3));
+  EXPECT_TRUE(copy->transform().Position() == (Vector3{1, 2, 3}));
 
   Health* cloned = Instantiate(*headHealth, &outside->transform());
   EXPECT_EQ(cloned->transform().Parent(), &outside->transform());

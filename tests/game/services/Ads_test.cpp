@@ -39,6 +39,7 @@ class FakeProvider : public IProvider,
   void InterstitialCache() override { calls.push_back("is.cache"); }
   bool InterstitialIsReady() override { return interstitialReady; }
 
+  using detail::RectangleSlots::Show;
   void BannerCache() override { calls.push_back("rect.cache"); }
   bool BannerIsReady() override { return rectReady; }
   void BannerShow(BannerPosition p) override { calls.push_back("rect.show:" + std::string(ToString(p))); }

@@ -96,7 +96,7 @@ TEST_F(EnemyGlueTest, AtDeathThePartsHideAndTheDropFliesForwardFromTwoMetresUp) 
   EXPECT_EQ(engine::GameObject::Find("NameTag"), nullptr) << "the name tag hid itself";
   engine::GameObject* drop = engine::GameObject::Find("PickA(Clone)");
   ASSERT_NE(drop, nullptr);
-  EXPECT_TRUE(drop->transform().Position() == engine::Vector3(5, 2, 20));
+  EXPECT_TRUE(drop->transform().Position() == (engine::Vector3{5, 2, 20}));
   world->RunFrames(3);
   engine::Vector3 v = drop->GetComponent<engine::Rigidbody>()->Velocity();
   EXPECT_GT(v.x, 1.0f) << "the soldier faced +x";

@@ -44,7 +44,7 @@ TEST_F(GameManagerTest, StartPlacesThePlayerOnItsSpotRemovesTheSpotsAndAnnounces
   EXPECT_EQ(deaths, (std::vector<std::pair<int, int>>{{0, 9}}));
   // Level 3 of two spots: spot 1.
   engine::GameObject* player = engine::GameObject::Find("Player");
-  EXPECT_TRUE(player->transform().Position() == engine::Vector3(0, 0, 10));
+  EXPECT_TRUE(player->transform().Position() == (engine::Vector3{0, 0, 10}));
   world->Frame();
   EXPECT_EQ(engine::GameObject::Find("Spot0"), nullptr);
   EXPECT_EQ(engine::GameObject::Find("Spot1"), nullptr);

@@ -130,7 +130,7 @@ TEST_F(WavesTest,
   ASSERT_EQ(Hud()->bound.size(), 1u);
   auto* member = dynamic_cast<SoldierHealth*>(Hud()->bound[0]);
   ASSERT_NE(member, nullptr);
-  EXPECT_TRUE(member->transform().Position() == engine::Vector3(10, 0, 0))
+  EXPECT_TRUE(member->transform().Position() == (engine::Vector3{10, 0, 0}))
       << "the spot's pose outlives the spot";
 
   member->TakeDamage(1000);
@@ -142,7 +142,7 @@ TEST_F(WavesTest,
   ASSERT_EQ(Hud()->bound.size(), 2u);
   EXPECT_EQ(gm->CurrentTeamMateAlive(), 1);
   auto* second = dynamic_cast<SoldierHealth*>(Hud()->bound[1]);
-  EXPECT_TRUE(second->transform().Position() == engine::Vector3(10, 0, 0));
+  EXPECT_TRUE(second->transform().Position() == (engine::Vector3{10, 0, 0}));
 }
 
 TEST_F(WavesTest, APauseFreezesTheWavesAndTheSquadTimer) {

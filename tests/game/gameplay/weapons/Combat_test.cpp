@@ -266,7 +266,7 @@ TEST_F(PoolTest, TheNamedPoolReusesInactiveCopiesAndNeverHandsOutADestroyedOne) 
   EXPECT_FALSE(a->ActiveSelf());
   GameObject* c = Ferrox::Runtime::PoolManager::Instantiate(*decal, {3, 0, 0}, engine::Quaternion::identity);
   EXPECT_EQ(c, a);
-  EXPECT_EQ(c->transform().Position(), Vector3(3, 0, 0)) << "reused at the new pose";
+  EXPECT_EQ(c->transform().Position(), (Vector3{3, 0, 0})) << "reused at the new pose";
   pools->Push(b);
   engine::DestroyImmediate(b);
   GameObject* d = Ferrox::Runtime::PoolManager::Instantiate(*decal, {4, 0, 0}, engine::Quaternion::identity);
