@@ -155,7 +155,7 @@ TEST_F(PromotionTest, APromotionPictureShowsInThePopupAtTheSessionStartAndCloseT
   ASSERT_NE(banner, nullptr);
   EXPECT_TRUE(banner->Loaded());
   auto* rect = m.ui.Get<engine::RectTransform>(picture);
-  EXPECT_EQ(rect->SizeDelta(), engine::Vector2(600, 300)) << "native size, inside its frame";
+  EXPECT_EQ(rect->SizeDelta(), (engine::Vector2{600, 300})) << "native size, inside its frame";
 
   engine::CapturedFrame frame;
   if (engine::OffscreenRenderingAvailable()) {
