@@ -433,7 +433,9 @@ TEST_F(LevelScreensTest, TouchLayoutFitsPhoneShapesWithoutOverlapsAndWithinThumb
     float x0, y0, x1, y1;
   };
   engine::HeadlessBackend screen;
-  for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2560, 1080}}) {
+  for (auto [width, height] :
+       {std::pair{1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2560, 1080}}) {
+    const int w = width, h = height;  // lambdas below capture these (not structured bindings)
     engine::WindowOptions size;
     size.width = w;
     size.height = h;
