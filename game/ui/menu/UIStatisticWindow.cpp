@@ -156,7 +156,7 @@ void UIStatisticWindow::OnDestroy() {
 
 void UIStatisticWindow::OnSelectItem(StatisticItemData* statistic) {
   OnSelectItem(statistic, false);
-  if (_scroll) _scroll->SetNormalizedPosition(engine::Vector2(0, 1));
+  if (_scroll) _scroll->SetNormalizedPosition(engine::Vector2{0, 1});
 }
 
 void UIStatisticWindow::OnRefresh() { OnSelectItem(_current, true); }
