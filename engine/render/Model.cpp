@@ -51,6 +51,9 @@ struct BadModel {
 
 [[noreturn]] void Fail(std::string what) { throw BadModel{std::move(what)}; }
 
+constexpr float kMaxClipSeconds = 600;
+constexpr size_t kMaxRotationSamples = 1u << 20;
+
 // Mirrors x: glTF's right-handed frame to the engine's left-handed one.
 Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
 Quaternion Mirror(const Quaternion& q) { return {q.x, -q.y, -q.z, q.w}; }
@@ -157,6 +160,7 @@ struct Loader {
   std::vector<std::vector<const Material*>> primitiveMaterials;
   std::vector<GameObject*> nodeObjects;  // by node
   std::vector<std::string> nodePaths;    // from the model root
+  size_t rotationSamples = 0;            // Euler keys made so far, over every clip
 
   static bool External(const tinygltf::Image& image) {
     return image.bufferView < 0 && !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
@@ -510,6 +514,12 @@ struct Loader {
         TransformTrack& track = clip->tracks[it->second];
         std::vector<float> times = ReadFloats(gltf, s.input, 1, "animation times");
         if (times.empty()) continue;
+        // Rotations are resampled per second of clip below: a time no clip has would ask for
+        // billions of keys.
+        for (float t : times)
+          if (!std::isfinite(t) || t < 0 || t > kMaxClipSeconds)
+            Fail("animation '" + clip->Name() + "': a key time is outside 0 to " +
+                 std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
         for (size_t i = 1; i < times.size(); ++i)
           if (times[i] < times[i - 1]) Fail("animation '" + clip->Name() + "': key times go backwards");
         length = std::max(length, times.back());
@@ -545,6 +555,10 @@ struct Loader {
             for (int i = 0; i < steps; ++i) at.push_back(times[k] + span * static_cast<float>(i) / steps);
           }
           at.push_back(times.back());
+          rotationSamples += at.size();
+          // Channels may share one long sampler: the whole model's resampled keys are bounded too.
+          if (rotationSamples > kMaxRotationSamples)
+            Fail("animation '" + clip->Name() + "': rotations too long to resample");
           std::vector<Keyframe> kx(at.size()), ky(at.size()), kz(at.size());
           Vector3 previous;
           for (size_t i = 0; i < at.size(); ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "GltfFixture.h"
@@ -22,6 +24,14 @@
 using namespace engine;
 
 namespace {
+
+// Overwrites one key time of the first clip's first sampler in the buffer.
+void SetKeyTime(tinygltf::Model& g, size_t key, float time) {
+  const auto& accessor = g.accessors[static_cast<size_t>(g.animations[0].samplers[0].input)];
+  const auto& view = g.bufferViews[static_cast<size_t>(accessor.bufferView)];
+  std::memcpy(&g.buffers[0].data[view.byteOffset + accessor.byteOffset + key * sizeof(float)], &time,
+              sizeof time);
+}
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
@@ -222,6 +232,11 @@ TEST(Model, DamagedFilesFailNamingTheFile) {
        })),
        "joint the skin does not have"},
       {"Cycle.glb", model(broken([](tinygltf::Model& g) { g.nodes[0].children = {1}; })), "appears twice"},
+      // Rotations are resampled per second: a clip of 1e30 s would ask for more keys than memory holds.
+      {"EndlessClip.glb", model(broken([](tinygltf::Model& g) { SetKeyTime(g, 1, 1e30f); })),
+       "key time is outside"},
+      {"NaNKeyTime.glb", model(broken([](tinygltf::Model& g) { SetKeyTime(g, 0, std::nanf("")); })),
+       "key time is outside"},
       {"Outside.gltf",
        text(
            R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "../../../../../etc/hostname", "byteLength": 4}]})"),
