@@ -235,7 +235,7 @@ TEST(Model, DamagedFilesFailNamingTheFile) {
       // Rotations are resampled per second: a clip of 1e30 s would ask for more keys than memory holds.
       {"EndlessClip.glb", model(broken([](tinygltf::Model& g) { SetKeyTime(g, 1, 1e30f); })),
        "key time is outside"},
-      {"NaNKeyTime.glb", model(broken([](tinygltf::Model& g) { SetKeyTime(g, 0, std::nanf("")); })),
+      {"NegativeKeyTime.glb", model(broken([](tinygltf::Model& g) { SetKeyTime(g, 0, -5); })),
        "key time is outside"},
       {"Outside.gltf",
        text(
