@@ -13,6 +13,8 @@ VARDOSK_PACKAGES=(
   git
   clang-format
   clang-tidy
+  clang-14
+  libclang-rt-14-dev
   libsdl2-dev
   libepoxy-dev
   libglm-dev

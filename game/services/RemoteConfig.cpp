@@ -22,9 +22,9 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
-std::string RootNames(const nlohmann::json& object) {
+std::string RootNames(const std::map<std::string, std::string>& roots) {
   std::string names;
-  for (auto& [key, value] : object.items()) names += (names.empty() ? "" : ", ") + key;
+  for (auto& [key, value] : roots) names += (names.empty() ? "" : ", ") + key;
   return names;
 }
 
@@ -73,28 +73,46 @@ void RemoteConfig::LoadCache() {
     engine::Log::Warning("Remote config cache {} unreadable ({}); starting empty", configFileName, e.what());
     return;
   }
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  auto loaded = ParseCache(text);
+  if (!loaded) {
     engine::Log::Warning("Remote config cache {} holds no JSON object; starting empty", configFileName);
     return;
   }
-  std::map<std::string, std::string> loaded;
+  configs = std::move(*loaded);
+}
+
+std::optional<RemoteConfig::Roots> RemoteConfig::ParseCache(std::string_view text) {
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  Roots loaded;
   for (auto& [key, value] : json.items()) {
     if (value.is_string())
       loaded[key] = value.get<std::string>();
     else
       engine::Log::Warning("Remote config cache: root {} is not a text; skipped", key);
   }
-  configs = std::move(loaded);
+  return loaded;
+}
+
+std::string RemoteConfig::CacheText(const Roots& roots) {
+  nlohmann::json object = nlohmann::json::object();
+  for (auto& [key, value] : roots) object[key] = value;
+  return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<RemoteConfig::Roots> RemoteConfig::ParseDocument(std::string_view body) {
+  auto json = nlohmann::json::parse(Trim(body), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  Roots roots;
+  for (auto& [key, value] : json.items())
+    roots[key] = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return roots;
 }
 
 void RemoteConfig::SaveConfig() {
   if (configSecret.empty()) return;
-  nlohmann::json object = nlohmann::json::object();
-  for (auto& [key, value] : configs) object[key] = value;
   try {
-    Core::SaveFile(configFileName, engine::DataFolder::Path())
-        .Write(configSecret, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Core::SaveFile(configFileName, engine::DataFolder::Path()).Write(configSecret, CacheText(configs));
   } catch (const std::exception& e) {
     engine::Log::Warning("Remote config cache {} not written: {}", configFileName, e.what());
   }
@@ -122,15 +140,14 @@ void RemoteConfig::OnDownloaded(const engine::HttpResponse& response) {
     engine::Log::Warning("Remote config download failed: the document is too large");
     success = false;
   } else {
-    auto json = nlohmann::json::parse(Trim(response.body), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto roots = ParseDocument(response.body);
+    if (!roots) {
       engine::Log::Warning("Remote config download failed: the document is not a JSON object");
       success = false;
     } else {
-      for (auto& [key, value] : json.items())
-        configs[key] = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      for (auto& [key, value] : *roots) configs[key] = value;
       // Root names only: the roots may hold credentials.
-      engine::Log::Info("Remote config updated: {}", RootNames(json));
+      engine::Log::Info("Remote config updated: {}", RootNames(*roots));
       SaveConfig();
       Changed();
     }

@@ -57,6 +57,14 @@ class RemoteConfig : public Core::Manager<RemoteConfig> {
   // Creates the service on its own object when none exists.
   static void Initialize();
 
+  using Roots = std::map<std::string, std::string>;
+  // A downloaded document: each root of the JSON object as JSON text. None unless it is an object.
+  static std::optional<Roots> ParseDocument(std::string_view body);
+  // The cache file's deciphered text, and the text SaveConfig writes there. Roots that are not texts
+  // are skipped (logged); none unless it is an object.
+  static std::optional<Roots> ParseCache(std::string_view text);
+  static std::string CacheText(const Roots& roots);
+
   static inline engine::Event<> Changed;
   static inline engine::Event<> Initialized;
 
