@@ -74,41 +74,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 VARDOSK_FUZZ_SEEDS(seeds) {
-  auto answer = [&](const std::string& name, int status, const nlohmann::json& body) {
+  using nlohmann::json;
+  auto answer = [&](const std::string& name, int status, const json& body) {
     std::string bytes{static_cast<char>(status & 0xff), static_cast<char>(status >> 8)};
     seeds.Add(name, bytes + body.dump());
   };
-  answer(
-      "login", 200,
-      {{"code", 200},
-       {"status", "OK"},
-       {"data", {{"PlayFabId", "A1B2C3D4E5F60718"}, {"SessionTicket", "ticket"}, {"NewlyCreated", true}}}});
-  answer("user-data", 200,
-         {
-    {"code", 200}, {"status", "OK"}, {
-      "data", {
-        {"DataVersion", 12}, {
-          "Data", {
-            {
-              "App", {
-                {"Value", "AAAA"}, { "LastUpdated", "2024-05-06T12:00:00.123Z" }
-              }
-            }
-          }
-        }
-      }
-    }}
-});
-answer("leaderboard", 200,
-       {{"code", 200},
-        {"status", "OK"},
-        {"data",
-         {{"Leaderboard", {{{"PlayFabId", "X"}, {"Position", 0}, {"StatValue", 1500}}}}, {"Version", 3}}}});
-answer("error", 401,
-       {{"code", 401},
-        {"status", "Unauthorized"},
-        {"error", "NotAuthenticated"},
-        {"errorCode", 1074},
-        {"errorMessage", "This API method does not allow anonymous callers."}});
-seeds.Add("html-500", std::string("\xF4\x01", 2) + "<html><body>Internal error</body></html>");
+  auto success = [](json data) { return json{{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}; };
+  json login = json::object();
+  login["PlayFabId"] = "A1B2C3D4E5F60718";
+  login["SessionTicket"] = "ticket";
+  login["NewlyCreated"] = true;
+  answer("login", 200, success(login));
+  json record = json::object();
+  record["Value"] = "AAAA";
+  record["LastUpdated"] = "2024-05-06T12:00:00.123Z";
+  json userData = json::object();
+  userData["DataVersion"] = 12;
+  userData["Data"]["App"] = record;
+  answer("user-data", 200, success(userData));
+  json row = json::object();
+  row["PlayFabId"] = "X";
+  row["Position"] = 0;
+  row["StatValue"] = 1500;
+  json board = json::object();
+  board["Leaderboard"] = json::array({row});
+  board["Version"] = 3;
+  answer("leaderboard", 200, success(board));
+  json error = json::object();
+  error["code"] = 401;
+  error["status"] = "Unauthorized";
+  error["error"] = "NotAuthenticated";
+  error["errorCode"] = 1074;
+  error["errorMessage"] = "This API method does not allow anonymous callers.";
+  answer("error", 401, error);
+  seeds.Add("html-500", std::string("\xF4\x01", 2) + "<html><body>Internal error</body></html>");
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::unique_ptr<engine::World> world;
+engine::World* world = nullptr;  // lives until the process ends
 
 // Drawn as it is: whole triangles, indices in range, one attribute per vertex.
 void CheckMesh(const engine::Mesh& mesh) {
@@ -56,7 +56,7 @@ std::size_t ObjectCount() {
 
 static void Setup() {
   engine::RegisterRenderTypes();
-  world = std::make_unique<engine::World>(engine::WorldOptions{});
+  world = new engine::World(engine::WorldOptions{});
   world->MakeCurrent();
 }
 

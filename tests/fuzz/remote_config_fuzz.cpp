@@ -19,9 +19,10 @@ namespace {
 
 constexpr std::string_view kSecret = "fuzz-cache-password";
 
+// The cache keeps what was read. (Deciphering is covered by the config.bin forms: the password's key
+// derivation is slow enough that doing it for every input would starve the fuzzer.)
 void CheckCacheRoundTrip(const RemoteConfig::Roots& roots) {
-  auto file = SaveFile::Encipher(kSecret, RemoteConfig::CacheText(roots));
-  auto back = RemoteConfig::ParseCache(SaveFile::Read(kSecret, std::span<const std::uint8_t>(file)));
+  auto back = RemoteConfig::ParseCache(RemoteConfig::CacheText(roots));
   FUZZ_REQUIRE(back.has_value());
   FUZZ_REQUIRE(*back == roots);
 }
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Each root was taken from the document as JSON and must read as JSON again.
         for (const auto& [name, text] : *roots) {
           FUZZ_REQUIRE(!nlohmann::json::parse(text, nullptr, false).is_discarded());
-          Overlay<OVFramework::Services::AdsConfig>(text);
+          Overlay<OVFramework::Services::Ads::AdsConfig>(text);
           Overlay<OVFramework::Services::Promotion::CrosspromotionConfig>(text);
         }
       }

@@ -37,8 +37,10 @@ class OfflineBackend : public OVFramework::Framework::IAppBackend {
   }
 };
 
-std::unique_ptr<engine::World> world;
-App* app = nullptr;
+// Never destroyed: the application object outlives the run, as in the game, and static
+// destruction at exit would tear it down after the statics it uses.
+engine::World* world = nullptr;
+App* application = nullptr;
 
 fs::path Data() { return vardosk::fuzz::ScratchFolder() / "data"; }
 
@@ -61,11 +63,11 @@ static void Setup() {
   engine::WorldOptions options;
   options.assets = VARDOSK_SOURCE_DIR "/assets";
   options.extraAssets = {VARDOSK_GENERATED_ASSETS};
-  world = std::make_unique<engine::World>(std::move(options));
+  world = new engine::World(std::move(options));
   world->MakeCurrent();
   OVFramework::Core::AutoLoadSingleton<App>::Create();
-  app = App::Instance();
-  FUZZ_REQUIRE(app != nullptr);
+  application = App::Instance();
+  FUZZ_REQUIRE(application != nullptr);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -86,13 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ignored;
   fs::remove(App::SaveFilePath().string() + ".bin.bkp", ignored);
   FUZZ_REQUIRE(engine::Files::WriteAll(App::SaveFilePath().string() + ".bin", file));
-  app->LoadGame();  // logs and starts a new game on anything it cannot use
+  application->LoadGame();  // logs and starts a new game on anything it cannot use
 
   auto first = SavedBytes();
   auto reread = SaveDocument::FromFileBytes(first, vardosk::fuzz::SaveKey());
   FUZZ_REQUIRE(reread != nullptr);
   try {
-    app->Load(reread->Root(), *reread);
+    application->Load(reread->Root(), *reread);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "its own save failed to load: %s\n", e.what());
     FUZZ_REQUIRE(!"the application object loads what it saved");
@@ -104,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 VARDOSK_FUZZ_SEEDS(seeds) {
   // What a first run saves, and the same after a few changes, through the application object itself.
   Setup();
-  app->LoadGame();
+  application->LoadGame();
   auto add = [&](const std::string& name) {
     auto bytes = SavedBytes();
     std::vector<std::uint8_t> stored{0};

@@ -27,15 +27,25 @@ const fs::path& Root() {
   return root;
 }
 
-// Each input gets a world of its own: the asset database caches what it loaded (and what failed).
-std::unique_ptr<engine::World> MakeWorld() {
-  engine::WorldOptions options;
-  options.assets = Root();
-  options.extraAssets = {VARDOSK_SOURCE_DIR "/assets", VARDOSK_GENERATED_ASSETS};
-  auto world = std::make_unique<engine::World>(std::move(options));
-  world->MakeCurrent();
-  return world;
-}
+// One world for the run (making one per input costs more than the load). Each input is a file of a
+// new name, so the asset database's cache of loads and misses never answers for an earlier input.
+engine::World* world = nullptr;  // lives until the process ends
+int serial = 0;
+
+std::string Fresh(const char* stem) { return stem + std::to_string(++serial); }
+
+// Writes the file, shows it to the asset database, and removes it again when the input is done.
+struct InputFile {
+  fs::path path;
+  InputFile(const fs::path& file, std::string_view text) : path(file) {
+    FUZZ_REQUIRE(engine::Files::WriteAll(path, text));
+    world->Assets().Rescan();
+  }
+  ~InputFile() {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+};
 
 std::size_t ObjectCount(engine::Scene& scene) {
   std::size_t count = 0;
@@ -53,25 +63,24 @@ bool SameShape(engine::Transform& a, engine::Transform& b) {
 }
 
 void FuzzScene(std::string_view text) {
-  FUZZ_REQUIRE(engine::Files::WriteAll(Root() / "Scenes" / "Fuzzed.scene", text));
-  auto world = MakeWorld();
-  FUZZ_REQUIRE(world->Scenes().LoadSceneNow("Base"));
-  if (!world->Scenes().LoadSceneNow("Fuzzed")) {
+  std::string name = Fresh("Fuzzed");
+  InputFile file(Root() / "Scenes" / (name + ".scene"), text);
+  FUZZ_REQUIRE(world->ActiveScene().Name() == "Base");
+  if (!world->Scenes().LoadSceneNow(name)) {
     FUZZ_REQUIRE(world->ActiveScene().Name() == "Base");
     return;
   }
-  FUZZ_REQUIRE(world->ActiveScene().Name() == "Fuzzed");
+  FUZZ_REQUIRE(world->ActiveScene().Name() == name);
   FUZZ_REQUIRE(world->Scenes().LoadSceneNow("Base"));
   FUZZ_REQUIRE(ObjectCount(world->ActiveScene()) == 1);
 }
 
 void FuzzPrefab(std::string_view text) {
-  FUZZ_REQUIRE(engine::Files::WriteAll(Root() / "Resources" / "Fuzzed.prefab", text));
-  auto world = MakeWorld();
-  FUZZ_REQUIRE(world->Scenes().LoadSceneNow("Base"));
-  auto* prefab = world->Assets().Load<engine::GameObject>("Resources/Fuzzed");
+  std::string name = Fresh("FuzzedPrefab");
+  InputFile file(Root() / "Resources" / (name + ".prefab"), text);
+  auto* prefab = world->Assets().Load<engine::GameObject>("Resources/" + name);
   if (!prefab) {
-    FUZZ_REQUIRE(world->Assets().LastError().find("Fuzzed") != std::string::npos);
+    FUZZ_REQUIRE(world->Assets().LastError().find(name) != std::string::npos);
     return;
   }
   std::size_t before = ObjectCount(world->ActiveScene());
@@ -86,10 +95,10 @@ void FuzzPrefab(std::string_view text) {
 }
 
 void FuzzDataAsset(std::string_view text) {
-  FUZZ_REQUIRE(engine::Files::WriteAll(Root() / "Resources" / "FuzzedData.asset", text));
-  auto world = MakeWorld();
-  auto* asset = world->Assets().LoadAny("Resources/FuzzedData", [](engine::Asset&) { return true; });
-  if (!asset) FUZZ_REQUIRE(world->Assets().LastError().find("FuzzedData") != std::string::npos);
+  std::string name = Fresh("FuzzedData");
+  InputFile file(Root() / "Resources" / (name + ".asset"), text);
+  auto* asset = world->Assets().LoadAny("Resources/" + name, [](engine::Asset&) { return true; });
+  if (!asset) FUZZ_REQUIRE(world->Assets().LastError().find(name) != std::string::npos);
 }
 
 }  // namespace
@@ -110,11 +119,6 @@ static void Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::string_view text = vardosk::fuzz::Text({data + 1, size - 1});
-  // Prefab and data asset files are deleted between inputs so a scene never sees the last one's.
-  std::error_code ignored;
-  fs::remove(Root() / "Resources" / "Fuzzed.prefab", ignored);
-  fs::remove(Root() / "Resources" / "FuzzedData.asset", ignored);
-  fs::remove(Root() / "Scenes" / "Fuzzed.scene", ignored);
   switch (data[0] % 3) {
     case 0:
       FuzzScene(text);
