@@ -114,6 +114,12 @@ static void Setup() {
   // The scene every input starts from and goes back to: one object.
   FUZZ_REQUIRE(
       engine::Files::WriteAll(Root() / "Scenes" / "Base.scene", R"({"objects": [{"name": "Base"}]})"));
+  engine::WorldOptions options;
+  options.assets = Root();
+  options.extraAssets = {VARDOSK_SOURCE_DIR "/assets", VARDOSK_GENERATED_ASSETS};
+  world = new engine::World(std::move(options));
+  world->MakeCurrent();
+  FUZZ_REQUIRE(world->Scenes().LoadSceneNow("Base"));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
