@@ -18,11 +18,9 @@ std::string OwnPlayerId() {
   return user && user->Profile() ? user->Profile()->Id() : std::string();
 }
 
+// One awaiting point: clang 14 crashes splitting this routine (-O2 -g) when each branch awaits.
 engine::Routine DelayCall(std::function<void()> callback, float seconds) {
-  if (seconds <= 0)
-    co_await engine::Wait::NextFrame();
-  else
-    co_await engine::Wait::Seconds(seconds);
+  co_await (seconds <= 0 ? engine::Wait::NextFrame() : engine::Wait::Seconds(seconds));
   callback();
 }
 
