@@ -314,7 +314,7 @@ TEST(Model, AnImageFileThatCannotBeUsedLeavesItsMaterialsUntextured) {
     auto* green = dynamic_cast<Material*>(loaded->SubAsset("Green"));
     ASSERT_NE(green, nullptr);
     EXPECT_EQ(green->MainTexture(), nullptr);
-    EXPECT_EQ(green->GetColor(), Color(0, 1, 0, 1));
+    EXPECT_EQ(green->GetColor(), (Color{0, 1, 0, 1}));
     // The rest of the model is whole.
     EXPECT_NE(loaded->SubAsset("Walk"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
