@@ -92,6 +92,9 @@ std::optional<CrosspromotionManifest> CrosspromotionManifest::FromText(std::stri
     engine::Log::Warning("Crosspromotion manifest ignored: too large");
     return std::nullopt;
   }
+  // The parser takes a NUL byte for the end of the text, so a manifest with bytes after one would
+  // pass here and no longer read back the same from the cache file.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   auto android = json.find("Android");

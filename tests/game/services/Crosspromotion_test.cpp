@@ -117,6 +117,7 @@ TEST(CrosspromotionManifests, Parsing) {
   EXPECT_FALSE(CrosspromotionManifest::FromText("[1]"));
   EXPECT_FALSE(CrosspromotionManifest::FromText(R"({"iOS": {}})"));
   EXPECT_FALSE(CrosspromotionManifest::FromText(R"({"Android": 3})"));
+  EXPECT_FALSE(CrosspromotionManifest::FromText(std::string_view("{\"Android\":{}}\0\xcc", 16)));
   struct Version {
     const char* json;
     int expected;
