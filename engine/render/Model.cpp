@@ -464,6 +464,9 @@ struct Loader {
     for (int j : skin.joints)
       if (j < 0 || j >= static_cast<int>(nodeObjects.size()) || !nodeObjects[static_cast<size_t>(j)])
         Fail("a skin's joint is not a node of the scene");
+    if (skin.skeleton >= static_cast<int>(nodeObjects.size()) ||
+        (skin.skeleton >= 0 && !nodeObjects[static_cast<size_t>(skin.skeleton)]))
+      Fail("a skin's skeleton is not a node of the scene");
     for (const BoneWeight& w : mesh.BoneWeights())
       for (int k = 0; k < 4; ++k)
         if (w.weight[k] > 0 && (w.boneIndex[k] < 0 || w.boneIndex[k] >= static_cast<int>(skin.joints.size())))

@@ -44,8 +44,11 @@ void RoundTrip(FuzzedDataProvider& in) {
   int languageCount = in.ConsumeIntegralInRange<int>(1, 4);
   for (int i = 0; i < languageCount; ++i) {
     std::string name = AsRead(Trimmed(in.ConsumeRandomLengthString(12)));
-    if (name.empty() || std::find(languages.begin(), languages.end(), name) != languages.end())
-      name = "Lang" + std::to_string(i);
+    auto taken = [&](const std::string& n) {
+      return std::find(languages.begin(), languages.end(), n) != languages.end();
+    };
+    // The stand-in name may itself be one read from the input.
+    for (int n = i; name.empty() || taken(name); ++n) name = "Lang" + std::to_string(n);
     languages.push_back(name);
   }
   std::string csv = "Key";

@@ -231,6 +231,8 @@ TEST(Model, DamagedFilesFailNamingTheFile) {
          g.buffers[0].data[at] = 7;
        })),
        "joint the skin does not have"},
+      {"BadSkeleton.glb", model(broken([](tinygltf::Model& g) { g.skins[0].skeleton = 40; })),
+       "skeleton is not a node"},
       {"Cycle.glb", model(broken([](tinygltf::Model& g) { g.nodes[0].children = {1}; })), "appears twice"},
       // Rotations are resampled per second: a clip of 1e30 s would ask for more keys than memory holds.
       {"EndlessClip.glb", model(broken([](tinygltf::Model& g) { SetKeyTime(g, 1, 1e30f); })),
