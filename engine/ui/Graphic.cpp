@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -39,18 +40,47 @@ Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Ca
 
 namespace {
 
+bool HasActiveEffect(const GameObject& object) {
+  for (const auto& c : object.Components())
+    if (auto* e = dynamic_cast<BaseMeshEffect*>(c.get()); e && e->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+struct CapturedQuad {
+  UiVertex corners[4];
+  const Texture* texture;
+  Color color;
+};
+
+// The capture's buffers live across frames so a graphic with effects paints without allocating.
+struct CaptureBuffers {
+  std::vector<CapturedQuad> quads;
+  std::vector<UIVertex> stream;
+  bool inUse = false;
+};
+
 // Holds a graphic's drawing back so mesh effects can rewrite its corners; text passes through.
 class MeshCapture : public IUiPainter {
  public:
-  explicit MeshCapture(IUiPainter& target) : target(target) {}
-  struct Quad {
-    UiVertex corners[4];
-    const Texture* texture;
-    Color color;
-  };
+  MeshCapture(IUiPainter& target, const GameObject& object, float screenHeight)
+      : target(target), object(object), screenHeight(screenHeight) {
+    static thread_local CaptureBuffers shared;
+    // A paint inside a paint (an effect that paints) gets buffers of its own.
+    if (shared.inUse) {
+      own = std::make_unique<CaptureBuffers>();
+      buffers = own.get();
+    } else {
+      buffers = &shared;
+    }
+    buffers->inUse = true;
+    buffers->quads.clear();
+  }
+  ~MeshCapture() override { buffers->inUse = false; }
+  MeshCapture(const MeshCapture&) = delete;
+  MeshCapture& operator=(const MeshCapture&) = delete;
+
   void DrawQuad(const UiVertex (&c)[4], const Texture* texture, const Color& color) override {
-    Quad q{{c[0], c[1], c[2], c[3]}, texture, color};
-    quads.push_back(q);
+    buffers->quads.push_back({{c[0], c[1], c[2], c[3]}, texture, color});
   }
   void DrawText(const Vector2& topLeft, std::string_view utf8, const Font* font, float size,
                 const Color& color) override {
@@ -69,13 +99,16 @@ class MeshCapture : public IUiPainter {
 
   // Runs the effects over the held quads and draws them.
   void Flush() {
+    auto& quads = buffers->quads;
     if (quads.empty()) return;
-    std::vector<UIVertex> stream;
-    stream.reserve(quads.size() * 4);
-    for (const Quad& q : quads)
+    auto& stream = buffers->stream;
+    stream.clear();
+    for (const CapturedQuad& q : quads)
       for (const UiVertex& v : q.corners)
         stream.push_back({{v.position.x, screenHeight - v.position.y}, q.color * v.color});
-    for (BaseMeshEffect* effect : effects) effect->ModifyMesh(stream);
+    for (const auto& c : object.Components())
+      if (auto* e = dynamic_cast<BaseMeshEffect*>(c.get()); e && e->IsActiveAndEnabled())
+        e->ModifyMesh(stream);
     for (std::size_t i = 0; i < quads.size(); ++i) {
       UiVertex corners[4];
       for (int k = 0; k < 4; ++k) {
@@ -88,10 +121,12 @@ class MeshCapture : public IUiPainter {
     quads.clear();
   }
 
+ private:
   IUiPainter& target;
+  const GameObject& object;
   float screenHeight = 0;
-  std::vector<BaseMeshEffect*> effects;
-  std::vector<Quad> quads;
+  CaptureBuffers* buffers = nullptr;
+  std::unique_ptr<CaptureBuffers> own;
 };
 
 }  // namespace
@@ -99,16 +134,11 @@ class MeshCapture : public IUiPainter {
 void Graphic::Paint(const PaintContext& context) {
   RectTransform* rt = GetRectTransform();
   if (!rt) return;
-  std::vector<BaseMeshEffect*> effects;
-  for (BaseMeshEffect* e : gameObject().GetComponents<BaseMeshEffect>())
-    if (e->IsActiveAndEnabled()) effects.push_back(e);
-  if (effects.empty()) {
+  if (!HasActiveEffect(gameObject())) {
     OnPaint(context, rt->Rect());
     return;
   }
-  MeshCapture capture(context.painter);
-  capture.screenHeight = context.screenHeight;
-  capture.effects = std::move(effects);
+  MeshCapture capture(context.painter, gameObject(), context.screenHeight);
   PaintContext inner{capture, context.toWorld, context.screenHeight, context.alpha, context.scale};
   OnPaint(inner, rt->Rect());
   capture.Flush();
