@@ -17,6 +17,7 @@ std::string UsageText() {
          "                      with status 0 after printing the level_end line; without, it taps\n"
          "                      through the menus into each level not won yet until one is lost\n"
          "  --bot-idle          like --bot, but in the level the bot stands still and presses nothing\n"
+         "  --bot-trace         with --bot, print the bot's state on stderr once a second\n"
          "  --seed N            seed the game's randomness (spawns, spread, the bot's aim), so a run can\n"
          "                      be repeated; without it the draws differ from run to run\n"
          "  --help              show this text\n";
@@ -40,6 +41,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--bot-idle") {
       o.bot = true;
       o.botIdle = true;
+    } else if (a == "--bot-trace") {
+      o.botTrace = true;
     } else if (a == "--seed") {
       const std::string* v = value("--seed");
       if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
   bool help = false;
   bool bot = false;                   // a built-in player plays the --level level, then the game quits
   bool botIdle = false;               // the bot stands still in the level (with bot)
+  bool botTrace = false;              // the bot prints its state on stderr (with bot)
   std::optional<std::uint32_t> seed;  // none: the game's usual seeds
   int frames = -1;                    // -1: run until the game quits
   std::filesystem::path dataDir;

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   // The bot's run ends with its level, after the reporter (added first) printed the line.
   Ferrox::Runtime::LevelBot::SetEnabled(options->bot);
   Ferrox::Runtime::LevelBot::SetIdle(options->botIdle);
+  Ferrox::Runtime::LevelBot::SetTrace(options->botTrace);
   if (options->seed) {
     const int seed = static_cast<int>(*options->seed);
     engine::Random::InitState(seed);

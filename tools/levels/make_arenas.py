@@ -326,7 +326,8 @@ def soldier_prefabs():
     for name, (agent, gun) in ENEMIES.items():
         prefab = tuned("Soldier", name, agent, gun)
         rate, rows = DROPS[name]
-        prefab["components"].append({"type": "EnemyComponent", "dropRate": rate,
+        # Pick-ups do not fall: drop them at knee height rather than over the soldier's head.
+        prefab["components"].append({"type": "EnemyComponent", "dropRate": rate, "dropOffset": [0, 0.5, 0],
                                      "dropItems": [{"_rate": w, "_item": f"{PICKUPS}/{item}"} for item, w in rows]})
         files[f"Enemies/{name}.prefab"] = prefab
     return files

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/input/CrossPlatformInputManager.h"
 #include "engine/nav/NavMesh.h"
@@ -33,6 +35,7 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 bool botOn = false;
 bool botIdle = false;
+bool botTrace = false;
 std::uint32_t botSeed = 1234;
 engine::Ref<LevelBot> current;
 
@@ -49,6 +52,7 @@ void LevelBot::SetEnabled(bool value) { botOn = value; }
 bool LevelBot::Enabled() { return botOn; }
 void LevelBot::SetIdle(bool value) { botIdle = value; }
 void LevelBot::SetSeed(std::uint32_t seed) { botSeed = seed; }
+void LevelBot::SetTrace(bool value) { botTrace = value; }
 
 void LevelBot::EnsureInLevel() {
   if (!botOn || current.get() || !GameManager::Instance()) return;
@@ -100,6 +104,7 @@ void LevelBot::ReleaseAll() {
   Press(INC::RELOAD, false);
   Press(INC::CROUCH, false);
   Press(INC::MEDKIT, false);
+  Press(INC::JUMP, false);
 }
 
 bool LevelBot::Visible(const Vector3& eye, SoldierAI::Combatant& target) const {
@@ -204,11 +209,26 @@ bool LevelBot::FindHideout(const Vector3& feet, float eyeHeight) {
   return best < 1e9f;
 }
 
+namespace {
+
+// What a box stands over: the boxes hover, and the mesh point nearest one in the air may be the
+// top of a container beside it rather than the floor under it.
+Vector3 FloorUnder(const Vector3& at) {
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(at + Vector3{0, 0.2f, 0}, Vector3::down, hit, 6, WorldMask(),
+                               engine::Physics::QTI::Ignore))
+    return hit.point;
+  return at;
+}
+
+}  // namespace
+
 bool LevelBot::FindPickup(const Vector3& feet, float health, bool wantAmmo, bool outOfAmmo) {
   // Farther boxes are left for later, unless the gun is dry: then any box will do, and a box that
   // comes back is worth waiting at.
   float best = outOfAmmo ? 1e9f : 25;
   bool found = false;
+  const float ground = FloorUnder(feet).y;
   for (PickableItem* item : engine::FindObjectsOfType<PickableItem>()) {
     if (!item || !item->gameObject().ActiveInHierarchy()) continue;
     if (item->IsUsed() && !(outOfAmmo && item->IsReusable())) continue;
@@ -220,11 +240,16 @@ bool LevelBot::FindPickup(const Vector3& feet, float health, bool wantAmmo, bool
     if (!wanted) continue;
     Vector3 at = item->transform().Position();
     float d = Flat(at - feet).Magnitude();
-    if (d < best && std::abs(at.y - feet.y) < 2.5f) {
-      best = d;
-      pickup = at;
-      found = true;
-    }
+    bool givenUp = std::any_of(unreachable.begin(), unreachable.end(),
+                               [&](const Vector3& u) { return Flat(u - at).Magnitude() < 0.5f; });
+    if (d >= best || givenUp) continue;
+    // Boxes over a container top or under the bot on one are on another floor.
+    Vector3 floor = FloorUnder(at);
+    if (std::abs(floor.y - ground) > 1.0f) continue;
+    best = d;
+    pickup = at;
+    pickupFloor = floor;
+    found = true;
   }
   return found;
 }
@@ -277,14 +302,24 @@ float LevelBot::PathYaw(const Vector3& from, const Vector3& goal, float dt) {
     engine::NavMeshPath found;
     path.clear();
     corner = 0;
-    if (engine::NavMesh::CalculatePath(from, goal, found)) path = found.Corners();
+    pathPartial = true;
+    if (engine::NavMesh::CalculatePath(from, goal, found)) {
+      path = found.Corners();
+      pathPartial = found.Status() != engine::NavMeshPathStatus::PathComplete;
+    }
     // The first corner is where the path starts, under the player.
     if (path.size() > 1) corner = 1;
   }
   Vector3 next = corner < path.size() ? path[corner] : goal;
   while (corner + 1 < path.size() && Flat(next - from).Magnitude() < 0.6f) next = path[++corner];
   Vector3 to = Flat(next - from);
-  if (corner + 1 >= path.size() && to.Magnitude() < 0.4f) return std::nanf("");
+  if (corner + 1 >= path.size() && to.Magnitude() < 0.4f) {
+    // The mesh ends short of the goal (up on a container the ladder led to, say): step off its
+    // edge toward the goal, as a person would jump down.
+    Vector3 rest = Flat(goal - from);
+    if (pathPartial && rest.Magnitude() > 0.6f) return YawOf(rest);
+    return std::nanf("");
+  }
   return YawOf(to);
 }
 
@@ -395,7 +430,15 @@ void LevelBot::Update() {
   pickupTimer -= dt;
   if (pickupTimer <= 0) {
     pickupTimer = 0.5f;
+    Vector3 before = pickup;
     hasPickup = FindPickup(feet, healthNow, wantAmmo, dry);
+    if (Flat(before - pickup).Magnitude() > 0.5f) pickupBest = 1e9f, pickupStall = 0;
+  }
+  unreachableTimer -= dt;
+  if (unreachableTimer <= 0) {
+    // A box given up on may be in reach from elsewhere later.
+    unreachableTimer = 30;
+    unreachable.clear();
   }
   if (dry && hasPickup && (empty || !(target && target->distance < 8))) mode = Mode::Collect;
   if ((hurt || (empty && target)) && mode != Mode::Retreat && mode != Mode::Recover && !(dry && hasPickup)) {
@@ -472,7 +515,22 @@ void LevelBot::Update() {
       break;
     }
     case Mode::Collect: {
-      float yaw = PathYaw(feet, pickup, dt);
+      // Walking without getting nearer (a box up where no path leads): give it up.
+      float left = Flat(pickup - feet).Magnitude();
+      if (lastMode != Mode::Collect) pickupBest = 1e9f, pickupStall = 0;
+      if (left < pickupBest - 0.5f) {
+        pickupBest = left;
+        pickupStall = 0;
+      } else if (left > 1.0f && (pickupStall += dt) > 5) {
+        unreachable.push_back(pickup);
+        hasPickup = false;
+        pickupTimer = 0;
+        pickupBest = 1e9f;
+        pickupStall = 0;
+      }
+      float yaw = PathYaw(feet, pickupFloor, dt);
+      // The path's end may stop short of a box by a wall; the last steps go straight at it.
+      if (std::isnan(yaw) && left > 0.8f) yaw = YawOf(Flat(pickup - feet));
       if (std::isnan(yaw)) {
         // There; a box that comes back may still be away.
         if (!dry) {
@@ -508,6 +566,8 @@ void LevelBot::Update() {
       break;
     }
   }
+  if (botTrace) Trace(*gm, feet, healthNow, ammo, dt);
+  lastMode = mode;
   CheckStuck(feet, dt);
 
   // Badly hurt with someone in sight: the medkit from the powerups, as a person would.
@@ -519,6 +579,12 @@ void LevelBot::Update() {
   if (empty && canReload) reload = true;
   if (reload) fire = false;
   if (empty) fire = false;
+
+  // On a ladder the stick climbs instead of walking, and a still stick hangs on: the ladders lead
+  // nowhere the bot goes, so jump off.
+  const bool climbing = controller->GetClimbSystem().IsClimbing();
+  jumpPhase = climbing ? (jumpPhase + 1) % 20 : 0;
+  Press(INC::JUMP, climbing && jumpPhase < 2);
 
   // The crouch button toggles: tap it when the stance is not the wanted one.
   const bool crouched = controller->GetCrouchSystem().IsCrouch();
@@ -534,6 +600,27 @@ void LevelBot::Update() {
   Press(INC::ATTACK, fire && firePhase < 2);
   reloadPhase = reload ? (reloadPhase + 1) % 20 : 0;
   Press(INC::RELOAD, reload && reloadPhase < 2);
+}
+
+void LevelBot::Trace(GameManager& gm, const Vector3& feet, float health, WeaponReloadSystem* ammo, float dt) {
+  // Once a second, and at every heavy hit: enough to tell why a run was lost.
+  traceTimer -= dt;
+  if (traceTimer > 0 && health > traceHealth - 0.15f) return;
+  traceTimer = 1;
+  traceHealth = health;
+  static constexpr const char* kModes[] = {"hunt", "fight", "retreat", "recover", "collect"};
+  std::string seen;
+  for (const Seen& e : enemies)
+    if (e.visible) {
+      const std::string& name = e.who->gameObject().Name();
+      seen += " " + name.substr(0, name.find('(')) + "@" + std::to_string(static_cast<int>(e.distance));
+    }
+  std::fprintf(stderr, "bot t=%.1f %s health=%.2f at=%.1f,%.1f,%.1f ammo=%d+%d alive=%zu kills=%d seen=[%s]",
+               gm.PlayedSeconds(), kModes[static_cast<int>(mode)], health, feet.x, feet.y, feet.z,
+               ammo ? ammo->GetBulletCount() : -1, ammo ? ammo->GetClipCount() : -1, enemies.size(),
+               gm.Killed(), seen.empty() ? "" : seen.c_str() + 1);
+  if (hasPickup) std::fprintf(stderr, " box=%.1f,%.1f", pickup.x, pickup.z);
+  std::fputc('\n', stderr);
 }
 
 }  // namespace Ferrox::Runtime

@@ -13,6 +13,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class GameManager;
+
 namespace SoldierAI {
 class Combatant;
 }
@@ -20,6 +22,7 @@ class Combatant;
 namespace Ferrox::Runtime {
 
 class WeaponID;
+class WeaponReloadSystem;
 
 class LevelBot : public engine::Behaviour {
  public:
@@ -30,6 +33,8 @@ class LevelBot : public engine::Behaviour {
   static void SetIdle(bool value);
   // Seeds the aim error and the bot's other draws of every later bot.
   static void SetSeed(std::uint32_t seed);
+  // Prints the bot's state on stderr once a second, for tuning the levels against it.
+  static void SetTrace(bool value);
   // Adds the bot to the running level when enabled and it has none. Cheap; call every frame.
   static void EnsureInLevel();
 
@@ -79,6 +84,8 @@ class LevelBot : public engine::Behaviour {
   float PathYaw(const engine::Vector3& from, const engine::Vector3& goal, float dt);
   void Aim(const engine::Vector3& eye, SoldierAI::Combatant& target, float distance, float dt, bool& fire);
   void CheckStuck(const engine::Vector3& feet, float dt);
+  void Trace(::GameManager& gm, const engine::Vector3& feet, float health, WeaponReloadSystem* ammo,
+             float dt);
 
   float turnRate = 270;       // degrees per second
   float aimError = 0.6f;      // degrees, re-rolled a few times a second
@@ -89,6 +96,7 @@ class LevelBot : public engine::Behaviour {
   float medkitBelow = 0.35f;  // of full health, with an enemy in sight: use a medkit
 
   Mode mode = Mode::Hunt;
+  Mode lastMode = Mode::Hunt;
   std::mt19937 rng{1234};
   std::vector<Seen> enemies;
   engine::Vector3 aimOffset;
@@ -101,7 +109,13 @@ class LevelBot : public engine::Behaviour {
   float hideoutTimer = 0;
   engine::Vector3 pickup;
   float pickupTimer = 0;
+  engine::Vector3 pickupFloor;  // the floor under it, where the path leads
   bool hasPickup = false;
+  float pickupBest = 1e9f;                   // m: the nearest the bot came to the wanted box
+  float pickupStall = 0;                     // s without getting nearer to it
+  std::vector<engine::Vector3> unreachable;  // boxes given up on for a while
+  float unreachableTimer = 30;
+  bool pathPartial = false;
   engine::Vector3 lastPosition;
   engine::Vector3 lastThreat;  // where the nearest enemy was last
   bool hasThreat = false;
@@ -117,9 +131,12 @@ class LevelBot : public engine::Behaviour {
   int firePhase = 0;
   int reloadPhase = 0;
   int crouchPhase = 0;
+  int jumpPhase = 0;
   float yawCmd = 0, pitchCmd = 0;
   float moveV = 0, moveH = 0;
   bool switched = false;
+  float traceTimer = 0;
+  float traceHealth = 1;
 };
 
 }  // namespace Ferrox::Runtime
