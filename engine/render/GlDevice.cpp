@@ -82,6 +82,36 @@ void SetInstanceAttributes(size_t firstInstance) {
   }
 }
 
+// Levels 1.. of the bound texture, each a 2×2 box filter of the one before. Done here rather than by
+// glGenerateMipmap, which a software rasteriser runs as a draw per level with a shader compile and a
+// wait: 10 to 150 ms a texture on the first frame.
+void UploadMipmaps(const uint8_t* base, int width, int height, int channels) {
+  std::vector<uint8_t> previous, next;
+  const uint8_t* source = base;
+  GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+  GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
+  for (int level = 1; width > 1 || height > 1; ++level) {
+    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    next.resize(static_cast<size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row0 = source + static_cast<size_t>(std::min(2 * y, height - 1)) * width * channels;
+      const uint8_t* row1 = source + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width * channels;
+      uint8_t* out = next.data() + static_cast<size_t>(y) * w * channels;
+      for (int x = 0; x < w; ++x) {
+        int x0 = std::min(2 * x, width - 1) * channels, x1 = std::min(2 * x + 1, width - 1) * channels;
+        for (int c = 0; c < channels; ++c)
+          out[x * channels + c] =
+              static_cast<uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE, next.data());
+    previous.swap(next);
+    source = previous.data();
+    width = w;
+    height = h;
+  }
+}
+
 void Uniform3(GLint at, const Color& c) { glUniform3f(at, c.r, c.g, c.b); }
 void Uniform3(GLint at, const Vector3& v) { glUniform3f(at, v.x, v.y, v.z); }
 
@@ -326,7 +356,9 @@ unsigned GlDevice::TextureId(const Texture* texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0,
                alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   bool mipmaps = texture->Filter() == FilterMode::Trilinear;
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps)
+    UploadMipmaps(static_cast<const uint8_t*>(pixels), texture->Width(), texture->Height(), alpha ? 1 : 4);
+
   GLint mag = texture->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   GLint min = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);

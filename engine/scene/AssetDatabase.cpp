@@ -157,7 +157,9 @@ void AssetDatabase::Rescan() {
          it.increment(ec)) {
       if (ec) break;
       if (!it->is_regular_file()) continue;
-      fs::path rel = fs::relative(it->path(), r, ec);
+      // The iterator's paths start with `r` as given, so the relative part needs no file system calls
+      // (fs::relative resolves both paths, a readlink per folder of each, for every file).
+      fs::path rel = it->path().lexically_relative(r);
       std::string ext = rel.extension().string();
       if (ext.empty()) continue;
       std::string name = (rel.parent_path() / rel.stem()).generic_string();
