@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,18 @@ int main(int argc, char** argv) {
   }
   engine::MainThreadDispatcher::MarkMainThread();
   engine::Device::SetHeadless(options->headless);
+
+  engine::RunOptions run;
+  run.frames = options->frames < 0 ? 0 : options->frames;
+  run.screenshot = options->screenshot;
+  // Vsync where the driver allows it; otherwise the loop sleeps to the frame-rate target.
+  run.window.vsync = true;
+  // The window and the GL driver start on a worker while the first scene loads.
+  std::optional<engine::SdlBackend> window;
+  if (!options->headless && options->frames != 0) {
+    window.emplace();
+    window->BeginOpen(run.window);
+  }
 
   app::RegisterAllTypes();
   // In a window the stand-in ads wait for the player's close button; headless they close by themselves,
@@ -166,17 +179,12 @@ int main(int argc, char** argv) {
   if (!scenes.LoadSceneNow(scenes.BuildScenes().front())) return 1;
   if (options->frames == 0) return 0;
 
-  engine::RunOptions run;
-  run.frames = options->frames < 0 ? 0 : options->frames;
-  run.screenshot = options->screenshot;
-  // Vsync where the driver allows it; otherwise the loop sleeps to the frame-rate target.
-  run.window.vsync = true;
   engine::RunResult result;
   if (options->headless) {
     engine::HeadlessBackend backend;
     result = engine::RunLoop(world, backend, run);
   } else {
-    engine::SdlBackend backend;
+    engine::SdlBackend& backend = *window;
     if (!backend.Open(run.window)) {
       std::fprintf(stderr, "vardosk: cannot open a window (try --headless)\nvardosk: %s\n",
                    backend.Error().c_str());

@@ -36,6 +36,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RunLoop.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -264,6 +265,9 @@ int main(int argc, char** argv) {
       options.screenshot = next();
   }
 
+  // The window opens on a worker while the arena is built, as the game's does.
+  SdlBackend backend;
+  backend.BeginOpen(options.window);
   RegisterRenderTypes();
   RegisterAnimTypes();
   WorldOptions worldOptions;
@@ -274,7 +278,8 @@ int main(int argc, char** argv) {
 
   double cpuBefore = CpuSeconds(), mainBefore = ThreadCpuSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
-  RunResult result = RunWindowed(world, options);
+  RunResult result = RunLoop(world, backend, options);
+  backend.Close();
   double cpu = CpuSeconds() - cpuBefore, mainCpu = ThreadCpuSeconds() - mainBefore;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   if (result.exitCode == 1) {

@@ -13,6 +13,31 @@ SdlBackend::~SdlBackend() { Close(); }
 
 bool SdlBackend::Open(const WindowOptions& options) {
   if (IsOpen()) return true;
+  if (opener.joinable()) return FinishOpen();
+  if (!Create(options)) return false;
+  return Activate(options);
+}
+
+void SdlBackend::BeginOpen(const WindowOptions& options) {
+  if (IsOpen() || opener.joinable()) return;
+  pending = options;
+  opened = false;
+  opener = std::thread([this] {
+    opened = Create(pending);
+    // The context goes to the thread that draws.
+    if (opened) SDL_GL_MakeCurrent(window, nullptr);
+  });
+}
+
+bool SdlBackend::FinishOpen() {
+  if (!opener.joinable()) return IsOpen();
+  opener.join();
+  return opened && Activate(pending);
+}
+
+// GLX rather than EGL on X11: EGL starts the driver ~25 ms sooner, but Mesa's EGL presents a software
+// frame without shared memory, a sixth slower a frame.
+bool SdlBackend::Create(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
@@ -55,6 +80,10 @@ bool SdlBackend::Open(const WindowOptions& options) {
     Close();
     return false;
   }
+  return true;
+}
+
+bool SdlBackend::Activate(const WindowOptions& options) {
   SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
@@ -76,6 +105,7 @@ bool SdlBackend::Open(const WindowOptions& options) {
 }
 
 void SdlBackend::Close() {
+  if (opener.joinable() && opener.get_id() != std::this_thread::get_id()) opener.join();
   if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
   context = nullptr;
   if (window) SDL_DestroyWindow(window);

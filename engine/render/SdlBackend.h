@@ -3,6 +3,7 @@
 // It owns SDL's video subsystem; audio and input start their own subsystems. Every SDL event it polls
 // goes to the event hooks first (input plugs in there), then window events become world messages.
 #include <functional>
+#include <thread>
 
 #include "engine/base/Event.h"
 #include "engine/platform/Backend.h"
@@ -18,6 +19,11 @@ class SdlBackend : public Backend {
   ~SdlBackend() override;
 
   bool Open(const WindowOptions& options) override;
+  // Opens the window on a worker thread, so the caller can load its first scene meanwhile (starting
+  // the GL driver takes about a tenth of a second). Open, or FinishOpen, waits for it and makes the GL
+  // context current on the calling thread; nothing else may touch SDL's video in between.
+  void BeginOpen(const WindowOptions& options);
+  bool FinishOpen();
   void Close() override;
   bool HasGraphics() const override { return context != nullptr; }
   void PollEvents(World& world) override;
@@ -44,6 +50,9 @@ class SdlBackend : public Backend {
   const std::string& GlVersion() const { return glVersion; }
 
  private:
+  // The window and its context (any thread), then the context made current and the backend live.
+  bool Create(const WindowOptions& options);
+  bool Activate(const WindowOptions& options);
   void RefreshSize();
 
   SDL_Window* window = nullptr;
@@ -53,6 +62,9 @@ class SdlBackend : public Backend {
   bool noDisplay = false;
   std::string glVersion;
   Event<const SDL_Event&> hooks;
+  std::thread opener;
+  WindowOptions pending;
+  bool opened = false;
 };
 
 }  // namespace engine

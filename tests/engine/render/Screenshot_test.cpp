@@ -140,26 +140,35 @@ void ExpectScene(const Scene& s, const Image& image) {
 // under xvfb-run).
 TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
   [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
-  rendertest::TempFolder folder;
-  rendertest::HeadlessWorld w;
-  w.backend.Close();
-  SdlBackend backend;
-  RunOptions options;
-  options.window.width = 640;
-  options.window.height = 360;
-  options.window.highDpi = false;
-  options.frames = 3;
-  options.screenshot = folder / "shot.png";
-  if (!backend.Open(options.window)) {
-    if (std::getenv("VARDOSK_REQUIRE_DISPLAY")) FAIL() << backend.Error();
-    GTEST_SKIP() << "no display: " << backend.Error();
+  // The game opens its window on a worker while the first scene loads; the context must then work
+  // on the thread that draws.
+  for (bool onWorker : {false, true}) {
+    SCOPED_TRACE(onWorker ? "window opened on a worker" : "window opened here");
+    rendertest::TempFolder folder;
+    rendertest::HeadlessWorld w;
+    w.backend.Close();
+    SdlBackend backend;
+    RunOptions options;
+    options.window.width = 640;
+    options.window.height = 360;
+    options.window.highDpi = false;
+    options.frames = 3;
+    options.screenshot = folder / "shot.png";
+    Scene s;
+    if (onWorker) {
+      backend.BeginOpen(options.window);
+      BuildScene(s);
+    }
+    if (!backend.Open(options.window)) {
+      if (std::getenv("VARDOSK_REQUIRE_DISPLAY")) FAIL() << backend.Error();
+      GTEST_SKIP() << "no display: " << backend.Error();
+    }
+    if (!onWorker) BuildScene(s);
+    RunResult result = RunLoop(*w.world, backend, options);
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.frames, 3);
+    ExpectScene(s, LoadPng(options.screenshot));
   }
-  Scene s;
-  BuildScene(s);
-  RunResult result = RunLoop(*w.world, backend, options);
-  ASSERT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.frames, 3);
-  ExpectScene(s, LoadPng(options.screenshot));
 }
 
 // The same picture headless: the run loop draws the last frame offscreen, with no display at all.
