@@ -15,15 +15,25 @@ namespace {
 thread_local bool tCounting = false;
 thread_local long tAllocations = 0;
 
-void* CountedAllocate(std::size_t size) {
+void* CountedAllocateOrNull(std::size_t size) noexcept {
   if (tCounting) ++tAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  return std::malloc(size ? size : 1);
+}
+
+void* CountedAllocate(std::size_t size) {
+  if (void* p = CountedAllocateOrNull(size)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
 
+// Every form that pairs with the deletes below, or the sanitizer sees its own new freed by free()
+// (std::stable_sort takes its buffer with the nothrow form).
 void* operator new(std::size_t size) { return CountedAllocate(size); }
 void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocateOrNull(size); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
