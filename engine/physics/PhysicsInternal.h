@@ -214,13 +214,23 @@ class Simulation {
 
   // Trees for rays over Bullet's collision objects: what stays put (colliders without a body) apart
   // from what moves (bodies, their followers, controllers), so a step only refits the second.
+  // Members coming and going one by one (shots, pickups, effects) do not rebuild the tree over
+  // all of them: newcomers wait in a small tree of their own, leavers leave a null slot, and the
+  // whole set is rebuilt once either grows.
   struct RaySet {
-    std::vector<const btCollisionObject*> objects;
+    std::vector<const btCollisionObject*> objects;  // null where a member left since the build
     std::vector<BoxTree::Box> boxes;
     BoxTree tree;
-    bool stale = true;   // members came or went: rebuild
-    bool moved = false;  // members moved: refit
-    int refits = 0;      // since the last build (refitting loosens the tree)
+    std::vector<const btCollisionObject*> recent;  // came since the build
+    std::vector<BoxTree::Box> recentBoxes;
+    BoxTree recentTree;
+    size_t gone = 0;           // null slots in `objects`
+    bool stale = true;         // rebuild from the simulation's objects
+    bool recentStale = false;  // `recent` changed: rebuild its tree
+    bool moved = false;        // members moved: refit
+    int refits = 0;            // since the last build (refitting loosens the tree)
+    void Add(const btCollisionObject& object);
+    void Remove(const btCollisionObject& object);
   };
   RaySet still, moving;
 

@@ -222,10 +222,38 @@ std::vector<RaycastHit> Sweep(Simulation& sim, const btConvexShape& shape, const
 
 namespace physics_detail {
 
+void Simulation::RaySet::Add(const btCollisionObject& object) {
+  if (stale || !object.getUserPointer()) return;
+  recent.push_back(&object);
+  recentStale = true;
+  // A big recent tree is walked by every ray: past a fraction of the set, rebuild it all.
+  if (recent.size() > std::max<size_t>(16, objects.size() / 8)) stale = true;
+}
+
+void Simulation::RaySet::Remove(const btCollisionObject& object) {
+  if (stale) return;
+  if (auto it = std::find(recent.begin(), recent.end(), &object); it != recent.end()) {
+    recent.erase(it);
+    recentStale = true;
+    return;
+  }
+  if (auto it = std::find(objects.begin(), objects.end(), &object); it != objects.end()) {
+    *it = nullptr;  // its box stays in the tree until the next build; walks skip the slot
+    if (++gone > std::max<size_t>(16, objects.size() / 4)) stale = true;
+    return;
+  }
+  if (object.getUserPointer()) stale = true;  // not where it should be: start over
+}
+
 void Simulation::PrepareRays() {
   if (still.stale || moving.stale) {
-    if (still.stale) still.objects.clear();
-    if (moving.stale) moving.objects.clear();
+    for (RaySet* set : {&still, &moving})
+      if (set->stale) {
+        set->objects.clear();
+        set->recent.clear();
+        set->gone = 0;
+        set->recentStale = true;
+      }
     const btCollisionObjectArray& objects = dynamics->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
       RaySet& set = RaySetOf(*objects[i]);
@@ -233,16 +261,24 @@ void Simulation::PrepareRays() {
     }
   }
   for (RaySet* set : {&still, &moving}) {
-    if (!set->stale && !set->moved) continue;
-    set->boxes.resize(set->objects.size());
-    for (size_t i = 0; i < set->objects.size(); ++i) set->boxes[i] = RayBounds(*set->objects[i]);
-    if (set->stale || ++set->refits > kRefitsPerBuild) {
-      set->tree.Build(set->boxes);
-      set->refits = 0;
-    } else {
-      set->tree.Refit(set->boxes);
+    if (set->stale || set->moved) {
+      set->boxes.resize(set->objects.size());
+      // A slot whose member left keeps its last box: the tree's bounds stay tight.
+      for (size_t i = 0; i < set->objects.size(); ++i)
+        if (set->objects[i]) set->boxes[i] = RayBounds(*set->objects[i]);
+      if (set->stale || ++set->refits > kRefitsPerBuild) {
+        set->tree.Build(set->boxes);
+        set->refits = 0;
+      } else {
+        set->tree.Refit(set->boxes);
+      }
     }
-    set->stale = set->moved = false;
+    if (set->recentStale || (set->moved && !set->recent.empty())) {
+      set->recentBoxes.resize(set->recent.size());
+      for (size_t i = 0; i < set->recent.size(); ++i) set->recentBoxes[i] = RayBounds(*set->recent[i]);
+      set->recentTree.Build(set->recentBoxes);
+    }
+    set->stale = set->moved = set->recentStale = false;
   }
 }
 
@@ -258,8 +294,12 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   RayGather gather(*sim, origin, dir, length, layerMask, triggers, false);
   btVector3 from = ToBt(origin), inverse;
   for (int i = 0; i < 3; ++i) inverse[i] = std::fabs(dir[i]) < 1e-20f ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-  for (const Simulation::RaySet* set : {&sim->still, &sim->moving})
-    set->tree.Walk(from, inverse, gather.best, [&](uint32_t i) { gather.Visit(set->objects[i]); });
+  for (const Simulation::RaySet* set : {&sim->still, &sim->moving}) {
+    set->tree.Walk(from, inverse, gather.best, [&](uint32_t i) {
+      if (const btCollisionObject* o = set->objects[i]) gather.Visit(o);
+    });
+    set->recentTree.Walk(from, inverse, gather.best, [&](uint32_t i) { gather.Visit(set->recent[i]); });
+  }
   return gather.Result(hit);
 }
 

@@ -372,13 +372,13 @@ void Simulation::Place(ColliderProxy& proxy) {
   o.setUserPointer(&proxy.tag);
   proxy.follows = body;
   dynamics->addCollisionObject(&o);
-  RaySetOf(o).stale = true;
+  RaySetOf(o).Add(o);
   ++placedSinceOptimize;
 }
 
 void Simulation::Unplace(ColliderProxy& proxy) {
   if (proxy.object) {
-    RaySetOf(*proxy.object).stale = true;
+    RaySetOf(*proxy.object).Remove(*proxy.object);
     dynamics->removeCollisionObject(proxy.object.get());
     proxy.object.reset();
   }
@@ -413,7 +413,7 @@ void Simulation::AddBodyToWorld(BodyProxy& body) {
   if (body.inWorld || !body.body) return;
   dynamics->addRigidBody(body.body.get());
   body.inWorld = true;
-  moving.stale = true;
+  RaySetOf(*body.body).Add(*body.body);
   for (JointProxy* j : joints)
     if (!j->constraint && !j->action) j->dirty = true;
 }
@@ -425,9 +425,9 @@ void Simulation::RemoveBodyFromWorld(BodyProxy& body) {
       DestroyJointConstraint(*j);
       j->dirty = true;
     }
+  RaySetOf(*body.body).Remove(*body.body);
   dynamics->removeRigidBody(body.body.get());
   body.inWorld = false;
-  moving.stale = true;
 }
 
 void Simulation::ApplyBodySettings(BodyProxy& proxy) {

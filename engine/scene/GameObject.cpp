@@ -17,6 +17,8 @@ GameObject::GameObject(std::string objectName) {
 
 GameObject::~GameObject() {
   // Children first, then components in reverse order of addition; the transform goes last.
+  tornDown = true;
+  ForgetLookups();
   transformComponent->children.clear();
   while (components.size() > 1) components.pop_back();
 }
@@ -87,6 +89,7 @@ void GameObject::SetLayer(int value) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner = this;
   Component& c = *component;
+  ForgetLookups();
   components.push_back(std::move(component));
   if (World* world = GetWorld(); world && activeInHierarchy) world->OnComponentAttached(c);
 }

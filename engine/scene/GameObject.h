@@ -17,6 +17,12 @@ namespace engine {
 class Scene;
 class World;
 
+namespace detail {
+// One address per looked-up type: the key of the lookups an object remembers.
+template <class T>
+inline constexpr char kLookupKey = 0;
+}  // namespace detail
+
 class GameObject : public Object {
  public:
   ~GameObject() override;
@@ -59,9 +65,22 @@ class GameObject : public Object {
   // Lookups by class or by interface. Children and parents are searched depth-first, self first.
   template <class T>
   T* GetComponent() const {
+    // The component list changes rarely and lookups run every frame; a dynamic_cast that fails
+    // compares type names, so each answer (a miss too) is remembered until the list changes.
+    const void* key = &detail::kLookupKey<std::remove_cv_t<T>>;
+    for (const Lookup& l : lookups)
+      if (l.key == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t) {
+        found = t;
+        break;
+      }
+    if (!destroying && !tornDown) {
+      if (lookups.size() >= kMaxLookups) lookups.clear();
+      lookups.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+    }
+    return found;
   }
   template <class T>
   bool TryGetComponent(T*& out) const {
@@ -142,6 +161,16 @@ class GameObject : public Object {
     for (auto& child : transformComponent->children) child->CollectInChildren(out, includeInactive);
   }
 
+  // Every change of `components` goes through here first: the remembered lookups point into it.
+  void ForgetLookups() const { lookups.clear(); }
+
+  struct Lookup {
+    const void* key;
+    void* found;  // the T* answer, null for none
+  };
+  static constexpr size_t kMaxLookups = 24;
+
+  mutable std::vector<Lookup> lookups;                 // before `components`: outlives it in the destructor
   std::vector<std::unique_ptr<Component>> components;  // components[0] is the transform
   Transform* transformComponent = nullptr;
   Scene* scene = nullptr;
@@ -151,6 +180,7 @@ class GameObject : public Object {
   bool activeInHierarchy = false;
   bool isStatic = false;
   bool destroying = false;  // inside the final teardown at the end of a frame
+  bool tornDown = false;    // in the destructor: components go one by one, nothing is remembered
 };
 
 template <class T>

@@ -99,6 +99,7 @@ struct ObjectJson::Builder {
       }
       auto* c = static_cast<Component*>(info->create().release());
       c->owner = &g;
+      g.ForgetLookups();
       g.components.emplace_back(c);
       ReadComponentFields(cj, *c, *info, true);
       built.emplace_back(c, ctx.object);

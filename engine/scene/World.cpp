@@ -467,7 +467,10 @@ void World::DestroyComponentNow(Component& c) {
   }
   auto& list = owner.components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  owner.ForgetLookups();
   if (it != list.end()) list.erase(it);
+  // A destructor run by the erase may have looked this object up again.
+  owner.ForgetLookups();
 }
 
 // ---- Instantiate
@@ -506,6 +509,7 @@ std::unique_ptr<GameObject> World::CloneNode(const GameObject& src, CloneState& 
     state.map[&c] = component;
     state.pairs.emplace_back(&c, component);
     component->owner = copy.get();
+    copy->ForgetLookups();
     copy->components.emplace_back(component);
   }
   for (auto& child : st.children) copy->transform().AdoptChild(CloneNode(*child, state), -1);

@@ -84,6 +84,53 @@ TEST_F(ObjectsTest, LookupsByClassAndByInterfaceWithAndWithoutInactiveChildren) 
   EXPECT_EQ(FindObjectsOfType<Behaviour>().size(), 2u);
 }
 
+// Lookups are remembered per object: each change of its components must be seen by the next one.
+TEST_F(ObjectsTest, LookupsFollowComponentsAddedDestroyedAndCloned) {
+  GameObject* g = GameObject::Create("G");
+  EXPECT_EQ(g->GetComponent<IDamageable>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Health>(), nullptr);
+  auto* first = g->AddComponent<Health>();
+  EXPECT_EQ(g->GetComponent<IDamageable>(), first) << "a miss is not kept past an added component";
+  EXPECT_EQ(g->GetComponent<Behaviour>(), first) << "a derived type is found by its base";
+  auto* second = g->AddComponent<Health>();
+  auto* marker = g->AddComponent<Marker>();
+  EXPECT_EQ(g->GetComponent<Health>(), first) << "the first match in order of addition";
+  EXPECT_EQ(g->GetComponent<Marker>(), marker);
+
+  GameObject* copy = Instantiate(*g);
+  EXPECT_NE(copy->GetComponent<Health>(), first);
+  EXPECT_EQ(copy->GetComponent<Health>(), copy->GetComponents<Health>().front());
+
+  Destroy(first);
+  EXPECT_EQ(g->GetComponent<Health>(), first) << "until the end of the frame it is still there";
+  world.Frame();
+  EXPECT_EQ(g->GetComponent<Health>(), second);
+  EXPECT_EQ(g->GetComponent<IDamageable>(), second);
+  DestroyImmediate(second);
+  DestroyImmediate(marker);
+  EXPECT_EQ(g->GetComponent<Health>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Behaviour>(), nullptr);
+  EXPECT_EQ(g->GetComponent<Transform>(), &g->transform());
+}
+
+// A component's destructor that looks its object up must not leave a dangling answer behind.
+struct LooksUpOnTeardown : Behaviour {
+  static inline int seen = 0;
+  ~LooksUpOnTeardown() override {
+    if (gameObject().GetComponent<Health>()) ++seen;
+  }
+};
+
+TEST_F(ObjectsTest, LookupsDuringTeardownSeeOnlyWhatIsLeft) {
+  GameObject* g = GameObject::Create("G");
+  g->AddComponent<LooksUpOnTeardown>();
+  g->AddComponent<Health>();  // goes first: components leave in reverse order
+  ASSERT_NE(g->GetComponent<Health>(), nullptr);
+  LooksUpOnTeardown::seen = 0;
+  DestroyImmediate(g);
+  EXPECT_EQ(LooksUpOnTeardown::seen, 0);
+}
+
 TEST_F(ObjectsTest, FindByNamePathAndTag) {
   GameObject* a = GameObject::Create("Player");
   a->SetTag("Player");
