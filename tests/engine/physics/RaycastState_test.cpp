@@ -2,6 +2,7 @@
 // that a ray always sees the current state, and that the trees agree with testing every collider.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -205,8 +206,8 @@ TEST(RaycastState, AgreesWithTestingEveryColliderWhileThingsChange) {
   for (int i = 0; i < 150; ++i) spawn(i);
   Physics::SyncTransforms();
 
-  auto check = [&](const char* stage) {
-    for (int r = 0; r < 300; ++r) {
+  auto check = [&](const char* stage, int rays = 300) {
+    for (int r = 0; r < rays; ++r) {
       Vector3 origin{pos(rng), pos(rng) * 0.25f, pos(rng)};
       Vector3 dir = Vector3{unit(rng), unit(rng), unit(rng)};
       if (dir.SqrMagnitude() < 1e-4f) continue;
@@ -216,7 +217,9 @@ TEST(RaycastState, AgreesWithTestingEveryColliderWhileThingsChange) {
       bool got = Physics::Raycast(origin, dir, hit, 60, Physics::kAllLayers, QTI::Collide);
       ASSERT_EQ(got, truth.collider != nullptr) << stage << " ray " << r;
       if (!got) continue;
-      EXPECT_NEAR(hit.distance, truth.distance, 1e-4) << stage << " ray " << r;
+      // Single-precision shape tests drift with the distance (a capsule's quadratic most).
+      EXPECT_NEAR(hit.distance, truth.distance, std::max(1e-4f, 2e-5f * truth.distance))
+          << stage << " ray " << r;
       // Another collider only on a tie.
       if (hit.collider != truth.collider) {
         EXPECT_NEAR(hit.distance, truth.distance, 1e-6) << stage << " ray " << r;
@@ -233,6 +236,13 @@ TEST(RaycastState, AgreesWithTestingEveryColliderWhileThingsChange) {
   for (size_t i = 1; i < colliders.size(); i += 5) colliders[i]->SetEnabled(false);
   for (int i = 150; i < 200; ++i) spawn(i);
   check("changed");
+  // One at a time between rays, as shots and pickups come and go.
+  for (int i = 200; i < 260; ++i) {
+    spawn(i);
+    colliders[static_cast<size_t>(i * 7) % colliders.size()]->SetEnabled(false);
+    colliders[static_cast<size_t>(i * 11) % colliders.size()]->SetEnabled(true);
+    check("one by one", 60);
+  }
   Steps(world, 2);
   check("stepped");
 }
