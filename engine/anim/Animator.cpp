@@ -611,7 +611,9 @@ void Animator::SampleClip(const AnimationClip& clip, double time, double previou
       e.hasPosition = true;
     }
     if (track.HasRotation()) {
-      Vector3 cur = e.rotation.EulerAngles();
+      // The current angles only fill axes the clip has no curve for (and cost three atan2).
+      const bool full = track.rotationX.Length() && track.rotationY.Length() && track.rotationZ.Length();
+      Vector3 cur = full ? Vector3::zero : e.rotation.EulerAngles();
       Quaternion q =
           Quaternion::Euler(SampleOr(track.rotationX, t, cur.x), SampleOr(track.rotationY, t, cur.y),
                             SampleOr(track.rotationZ, t, cur.z));

@@ -18,9 +18,11 @@ void NullAudioDevice::Render(int64_t frames) {
   renderedTo += frames;
   elapsed = std::max(elapsed, (renderedTo * kTicksPerSecond + rate - 1) / rate);
   if (!mixer) return;
+  // Without a capture the samples go nowhere: the voices only move on.
+  if (!capture) return mixer->Advance(static_cast<int>(frames));
   buffer.resize(static_cast<size_t>(frames) * 2);
   mixer->Mix(buffer.data(), static_cast<int>(frames));
-  if (capture) captured.insert(captured.end(), buffer.begin(), buffer.end());
+  captured.insert(captured.end(), buffer.begin(), buffer.end());
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

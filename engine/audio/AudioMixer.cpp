@@ -115,6 +115,18 @@ void AudioMixer::Mix(float* out, int frames) {
   mixed.store(blockStart + frames, std::memory_order_release);
 }
 
+void AudioMixer::Advance(int frames) {
+  if (frames <= 0) return;
+  const int64_t blockStart = mixed.load(std::memory_order_relaxed);
+  {
+    std::lock_guard lock(mutex);
+    if (!pausedAll.load(std::memory_order_relaxed))
+      for (auto& v : voices)
+        if (v.active && !v.paused) MixVoice(v, nullptr, frames, blockStart, 0);
+  }
+  mixed.store(blockStart + frames, std::memory_order_release);
+}
+
 void AudioMixer::MixVoice(Voice& v, float* out, int frames, int64_t blockStart, float masterGain) {
   const int64_t blockEnd = blockStart + frames;
   if (!v.started) {
@@ -142,18 +154,21 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, int64_t blockStart, 
       }
       v.position = std::fmod(v.position, static_cast<double>(length));
     }
-    int index = static_cast<int>(v.position);
-    float frac = static_cast<float>(v.position - index);
-    int next = index + 1;
-    if (next >= length) next = v.p.loop ? 0 : index;
-    const float* a = data + static_cast<size_t>(index) * channels;
-    const float* b = data + static_cast<size_t>(next) * channels;
-    float left = a[0] + (b[0] - a[0]) * frac;
-    float right = channels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
-    float gl = (startLeft + dl * static_cast<float>(i + 1)) * masterGain;
-    float gr = (startRight + dr * static_cast<float>(i + 1)) * masterGain;
-    out[2 * i] += left * gl;
-    out[2 * i + 1] += right * gr;
+    if (out) {
+      int index = static_cast<int>(v.position);
+      float frac = static_cast<float>(v.position - index);
+      int next = index + 1;
+      if (next >= length) next = v.p.loop ? 0 : index;
+      const float* a = data + static_cast<size_t>(index) * channels;
+      const float* b = data + static_cast<size_t>(next) * channels;
+      float left = a[0] + (b[0] - a[0]) * frac;
+      float right = channels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
+      float gl = (startLeft + dl * static_cast<float>(i + 1)) * masterGain;
+      float gr = (startRight + dr * static_cast<float>(i + 1)) * masterGain;
+      out[2 * i] += left * gl;
+      out[2 * i + 1] += right * gr;
+    }
+    // Stepped one sample at a time even unheard: the position comes out exactly as when mixed.
     v.position += step;
     if (v.position >= length) {
       if (!v.p.loop) {

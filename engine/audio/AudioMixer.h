@@ -44,6 +44,8 @@ class AudioMixer {
 
   // Adds `frames` stereo frames (2·frames floats) of every playing voice to `out` after clearing it.
   void Mix(float* out, int frames);
+  // Moves every voice on by `frames` exactly as Mix would, without making the sound nobody hears.
+  void Advance(int frames);
 
   // An invalid handle when the pool is full or there is no clip.
   VoiceHandle Start(const VoiceParams& params);
@@ -83,6 +85,7 @@ class AudioMixer {
   };
   Voice* Find(VoiceHandle h);
   const Voice* Find(VoiceHandle h) const;
+  // `out` null: the voice only moves on.
   void MixVoice(Voice& v, float* out, int frames, int64_t blockStart, float masterGain);
 
   const int sampleRate;

@@ -276,7 +276,10 @@ void Simulation::PrepareRays() {
     if (set->recentStale || (set->moved && !set->recent.empty())) {
       set->recentBoxes.resize(set->recent.size());
       for (size_t i = 0; i < set->recent.size(); ++i) set->recentBoxes[i] = RayBounds(*set->recent[i]);
-      set->recentTree.Build(set->recentBoxes);
+      if (set->recentStale)
+        set->recentTree.Build(set->recentBoxes);
+      else
+        set->recentTree.Refit(set->recentBoxes);
     }
     set->stale = set->moved = set->recentStale = false;
   }

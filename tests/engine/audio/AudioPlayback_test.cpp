@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -360,6 +361,48 @@ TEST(AudioMixerPool, AFullPoolRefusesNewVoices) {
   mixer.Mix(out.data(), 16);
   EXPECT_EQ(mixer.ActiveVoices(), 0) << "10-frame clips are over";
   EXPECT_TRUE(mixer.Start(p).Valid());
+}
+
+// Unheard (headless, no capture) the mixer only moves voices on; where each voice is, and when it
+// ends, must come out exactly as when the sound is made.
+TEST(AudioMixerPool, MovingOnUnheardKeepsEveryVoiceWhereMixingWould) {
+  AudioMixer heard, unheard;
+  auto shortClip = Constant(2000);
+  auto ramp = Ramp(4410, 44100);
+  struct Case {
+    const AudioClip* clip;
+    float pitch;
+    bool loop;
+    int64_t start, end;
+  };
+  const Case cases[] = {
+      {shortClip.get(), 1, false, VoiceParams::kNow, std::numeric_limits<int64_t>::max()},
+      {shortClip.get(), 1.37f, true, 300, std::numeric_limits<int64_t>::max()},
+      {ramp.get(), 0.71f, true, VoiceParams::kNow, 5000},
+      {ramp.get(), 2.9f, false, 1700, std::numeric_limits<int64_t>::max()},
+  };
+  std::vector<std::pair<VoiceHandle, VoiceHandle>> voices;
+  for (const Case& c : cases) {
+    VoiceParams p;
+    p.clip = c.clip;
+    p.pitch = c.pitch;
+    p.loop = c.loop;
+    p.start = c.start;
+    p.end = c.end;
+    voices.emplace_back(heard.Start(p), unheard.Start(p));
+  }
+  std::vector<float> out(2 * 1200);
+  for (int block = 0; block < 12; ++block) {
+    const int frames = 700 + 37 * block;  // blocks that fall anywhere in the clips
+    heard.Mix(out.data(), frames);
+    unheard.Advance(frames);
+    ASSERT_EQ(heard.SamplesMixed(), unheard.SamplesMixed());
+    for (size_t i = 0; i < voices.size(); ++i) {
+      EXPECT_EQ(heard.IsActive(voices[i].first), unheard.IsActive(voices[i].second)) << i << " " << block;
+      EXPECT_EQ(heard.Position(voices[i].first), unheard.Position(voices[i].second)) << i << " " << block;
+    }
+  }
+  EXPECT_EQ(heard.ActiveVoices(), 1) << "only the loop without an end plays on";
 }
 
 }  // namespace
