@@ -28,6 +28,7 @@ struct GlMesh : GpuResource {
   uint64_t generation = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
   int indexCount = 0;
+  bool twoJoints = false;  // no vertex leans on a third or fourth joint
   ~GlMesh() override {
     if (generation != gLiveGeneration) return;
     glDeleteVertexArrays(1, &vao);
@@ -236,11 +237,12 @@ bool GlDevice::Init(std::string& error) {
   return true;
 }
 
-unsigned GlDevice::MeshVao(const Mesh& mesh, int& indexCount) {
+unsigned GlDevice::MeshVao(const Mesh& mesh, int& indexCount, bool* twoJoints) {
   GpuSlot& slot = mesh.Gpu();
   auto* gl = dynamic_cast<GlMesh*>(slot.resource.get());
   if (gl && gl->generation == generation && slot.version == mesh.Version()) {
     indexCount = gl->indexCount;
+    if (twoJoints) *twoJoints = gl->twoJoints;
     return gl->vao;
   }
   if (!gl || gl->generation != generation) {
@@ -263,11 +265,13 @@ unsigned GlDevice::MeshVao(const Mesh& mesh, int& indexCount) {
   data.clear();
   data.reserve(v.size() * kVertexFloats);
   BoneWeight none;
+  bool two = true;
   for (size_t i = 0; i < v.size(); ++i) {
     Vector3 normal = i < n.size() ? n[i] : Vector3::up;
     Vector2 t = i < uv.size() ? uv[i] : Vector2::zero;
     Color color = i < c.size() ? c[i] : Color::white;
     const BoneWeight& w = i < bw.size() ? bw[i] : none;
+    if (w.weight[2] != 0 || w.weight[3] != 0) two = false;
     data.insert(data.end(), {v[i].x,
                              v[i].y,
                              v[i].z,
@@ -311,8 +315,10 @@ unsigned GlDevice::MeshVao(const Mesh& mesh, int& indexCount) {
   SetInstanceAttributes(0);
   glBindVertexArray(0);
   gl->indexCount = static_cast<int>(tris.size());
+  gl->twoJoints = two;
   slot.version = mesh.Version();
   indexCount = gl->indexCount;
+  if (twoJoints) *twoJoints = two;
   return gl->vao;
 }
 
@@ -542,7 +548,10 @@ void GlDevice::DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewP
   const Program* current = nullptr;
   for (const DrawCommand& c : plan.commands) {
     if (c.kind != DrawCommand::Kind::Meshes || c.transparent) continue;
-    Program* program = ShadowProgram(c.jointCount > 0);
+    int indexCount = 0;
+    bool twoJoints = false;
+    GLuint vao = MeshVao(*c.mesh, indexCount, &twoJoints);
+    Program* program = ShadowProgram(c.jointCount == 0 ? 0 : twoJoints ? 2 : 1);
     if (!program) continue;
     Program& p = *program;
     if (program != current) {
@@ -557,8 +566,6 @@ void GlDevice::DrawShadowMap(const RenderPlan& plan, const Matrix4x4& lightViewP
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    int indexCount = 0;
-    GLuint vao = MeshVao(*c.mesh, indexCount);
     if (c.jointCount > 0)
       glUniformMatrix4fv(p.joints, static_cast<GLsizei>(c.jointCount), GL_FALSE, plan.joints[c.firstJoint].m);
     glBindVertexArray(vao);
@@ -679,9 +686,12 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
     }
     const Material* m = c.material ? c.material : Material::Default();
     bool lit = c.lit && lighting.lit;
-    unsigned key = (c.jointCount > 0 ? kSkinned : 0u) | (c.texture ? kTextured : 0u) |
-                   (c.texture && m->WorldUv() ? kWorldUv : 0u) | (lit ? kLit : 0u) |
-                   (lit && shadows ? kShadowed : 0u) |
+    int indexCount = 0;
+    bool twoJoints = false;
+    GLuint vao = MeshVao(*c.mesh, indexCount, &twoJoints);
+    unsigned key = (c.jointCount > 0 ? kSkinned | (twoJoints ? kTwoJoints : 0u) : 0u) |
+                   (c.texture ? kTextured : 0u) | (c.texture && m->WorldUv() ? kWorldUv : 0u) |
+                   (lit ? kLit : 0u) | (lit && shadows ? kShadowed : 0u) |
                    static_cast<unsigned>(lighting.fogMode & 3) << kFogShift |
                    (lit ? static_cast<unsigned>(pointBucket) : 0u) << kPointShift;
     Program* program = MeshProgram(key, nullptr);
@@ -700,8 +710,6 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    int indexCount = 0;
-    GLuint vao = MeshVao(*c.mesh, indexCount);
     if (c.texture) {
       glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
       glUniform2f(p.textureScale, m->TextureScale().x, m->TextureScale().y);
@@ -728,6 +736,7 @@ GlDevice::Program* GlDevice::MeshProgram(unsigned key, std::string* error) {
   if (failedPrograms[key]) return nullptr;
   std::string defines;
   if (key & kSkinned) defines += "#define SKINNED\n";
+  if (key & kTwoJoints) defines += "#define TWO_JOINTS\n";
   if (key & kTextured) defines += "#define TEXTURED\n";
   if (key & kWorldUv) defines += "#define WORLD_UV\n";
   if (key & kLit) defines += "#define LIT\n";
@@ -749,15 +758,17 @@ GlDevice::Program* GlDevice::MeshProgram(unsigned key, std::string* error) {
   return meshPrograms[key].get();
 }
 
-GlDevice::Program* GlDevice::ShadowProgram(bool skinned) {
-  auto& slot = shadowPrograms[skinned ? 1 : 0];
+GlDevice::Program* GlDevice::ShadowProgram(int joints) {
+  auto& slot = shadowPrograms[joints];
   if (slot) return slot.get();
-  if (failedShadow[skinned ? 1 : 0]) return nullptr;
+  if (failedShadow[joints]) return nullptr;
   auto program = std::make_unique<Program>();
   std::string failure;
-  if (!program->Link(Shaders::kShadowVertex, Shaders::kShadowFragment, failure,
-                     skinned ? "#define SKINNED\n" : "")) {
-    failedShadow[skinned ? 1 : 0] = true;
+  const char* defines = joints == 0   ? ""
+                        : joints == 2 ? "#define SKINNED\n#define TWO_JOINTS\n"
+                                      : "#define SKINNED\n";
+  if (!program->Link(Shaders::kShadowVertex, Shaders::kShadowFragment, failure, defines)) {
+    failedShadow[joints] = true;
     Log::Error("Renderer: {}", failure);
     return nullptr;
   }

@@ -102,14 +102,16 @@ class GlDevice {
   struct Program;
   // Mesh shader variants: which features are compiled in.
   static constexpr unsigned kSkinned = 1, kTextured = 2, kWorldUv = 4, kLit = 8, kShadowed = 16;
-  static constexpr unsigned kFogShift = 5;    // 2 bits: none, linear, exponential
-  static constexpr unsigned kPointShift = 7;  // 2 bits: 0, 2, 4 or 8 point lights
-  static constexpr size_t kMeshVariants = 512;
+  static constexpr unsigned kFogShift = 5;     // 2 bits: none, linear, exponential
+  static constexpr unsigned kPointShift = 7;   // 2 bits: 0, 2, 4 or 8 point lights
+  static constexpr unsigned kTwoJoints = 512;  // skinned with at most two joints a vertex
+  static constexpr size_t kMeshVariants = 1024;
   // Linked on first use; null (logged once, or into `error`) when the variant does not link.
   Program* MeshProgram(unsigned key, std::string* error);
-  Program* ShadowProgram(bool skinned);
+  // `joints`: 0 unskinned, 1 up to four joints a vertex, 2 up to two.
+  Program* ShadowProgram(int joints);
   using QuadRuns = std::vector<std::pair<const Texture*, std::pair<uint32_t, uint32_t>>>;
-  unsigned MeshVao(const Mesh& mesh, int& indexCount);
+  unsigned MeshVao(const Mesh& mesh, int& indexCount, bool* twoJoints = nullptr);
   unsigned TextureId(const Texture* texture);
   void EnsureQuadIndices(size_t quads);
   void UploadInstances(const RenderPlan& plan);
@@ -120,8 +122,8 @@ class GlDevice {
   std::array<std::unique_ptr<Program>, kMeshVariants> meshPrograms;
   std::bitset<kMeshVariants> failedPrograms;
   std::unique_ptr<Program> quadProgram;
-  std::array<std::unique_ptr<Program>, 2> shadowPrograms;
-  bool failedShadow[2] = {false, false};
+  std::array<std::unique_ptr<Program>, 3> shadowPrograms;
+  bool failedShadow[3] = {false, false, false};
   uint64_t planStamp = 0;
   std::unique_ptr<Program> skyProgram;
   unsigned instanceBuffer = 0;

@@ -26,8 +26,12 @@ const char* Shaders::Header(bool gles) {
   "#ifdef SKINNED\n"                                                                         \
   "uniform mat4 uJoints[48];\n"                                                              \
   "mat4 Skin() {\n"                                                                          \
+  "#ifdef TWO_JOINTS\n"                                                                      \
+  "  return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)];\n"  \
+  "#else\n"                                                                                  \
   "  return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +\n" \
   "         aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];\n"  \
+  "#endif\n"                                                                                 \
   "}\n"                                                                                      \
   "#endif\n"
 
