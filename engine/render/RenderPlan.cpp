@@ -1,6 +1,7 @@
 #include "engine/render/RenderPlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/render/Material.h"
@@ -10,6 +11,21 @@ namespace engine {
 
 namespace {
 int TriangleCount(const Mesh& mesh) { return static_cast<int>(mesh.Triangles().size() / 3); }
+
+// More than this across in some direction (metres): a floor or a long wall, which covers much of the
+// screen behind everything else.
+constexpr float kLargeExtent = 15;
+
+bool IsLarge(const MeshDraw& d) {
+  if (d.jointCount > 0) return false;
+  const Vector3& e = d.mesh->GetBounds().extents;
+  const float* m = d.model.m;  // column major
+  for (int row = 0; row < 3; ++row) {
+    float reach = std::fabs(m[row]) * e.x + std::fabs(m[4 + row]) * e.y + std::fabs(m[8 + row]) * e.z;
+    if (reach > kLargeExtent) return true;
+  }
+  return false;
+}
 
 // What the device sets per command besides the per-instance colour: materials equal in these share
 // one instanced draw.
@@ -28,16 +44,18 @@ void RenderPlan::Build(const DrawList& list) {
     if (d.material->Transparent())
       blended.push_back({d.material->RenderQueue(), d.distance, &d, nullptr});
     else
-      opaque.push_back(&d);
+      opaque.push_back({&d, IsLarge(d)});
   }
   for (const auto& q : list.quads)
     if (q.vertexCount > 0) blended.push_back({q.queue, q.distance, nullptr, &q});
 
-  auto key = [](const MeshDraw* d) {
-    return std::make_tuple(d->material->RenderQueue(), d->jointCount > 0, d->mesh, SurfaceKey(*d->material));
+  auto key = [](const Opaque& o) {
+    const MeshDraw* d = o.draw;
+    return std::make_tuple(d->material->RenderQueue(), o.large, d->jointCount > 0, d->mesh,
+                           SurfaceKey(*d->material), d->distance);
   };
   std::stable_sort(opaque.begin(), opaque.end(),
-                   [&](const MeshDraw* a, const MeshDraw* b) { return key(a) < key(b); });
+                   [&](const Opaque& a, const Opaque& b) { return key(a) < key(b); });
   std::stable_sort(blended.begin(), blended.end(), [](const Transparent& a, const Transparent& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
   });
@@ -69,7 +87,7 @@ void RenderPlan::Build(const DrawList& list) {
     ++commands.back().count;
     triangles += TriangleCount(*d.mesh);
   };
-  for (const MeshDraw* d : opaque) addMesh(*d);
+  for (const Opaque& o : opaque) addMesh(*o.draw);
   for (const auto& t : blended) {
     if (t.mesh) {
       addMesh(*t.mesh);

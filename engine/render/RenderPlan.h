@@ -49,12 +49,16 @@ struct RenderPlan {
     const MeshDraw* mesh;
     const QuadDraw* quads;
   };
-  std::vector<const MeshDraw*> opaque;
+  struct Opaque {
+    const MeshDraw* draw;
+    bool large;  // floors and long walls, drawn after the rest so the depth test spares their pixels
+  };
+  std::vector<Opaque> opaque;
   std::vector<Transparent> blended;
 
   // Sorts `list` into commands: opaque meshes grouped by mesh, texture and lighting (colours vary per
-  // instance) and near to far inside a group, then transparent meshes and quads by render queue and far
-  // to near.
+  // instance) and near to far inside a group, large ones (floors, long walls) after the others, then
+  // transparent meshes and quads by render queue and far to near.
   void Build(const DrawList& list);
   void Clear() {
     instances.clear();

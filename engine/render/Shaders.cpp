@@ -171,9 +171,9 @@ void main() {
 }
 )";
 
+// Depth only: the shadow map has no colour to write.
 const char* const Shaders::kShadowFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* const Shaders::kSkyVertex = R"(

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -90,6 +93,30 @@ TEST(RenderPlan, TransparentDrawsComeLastFarToNearWithinTheirQueue) {
   EXPECT_FLOAT_EQ(plan.instances[plan.commands[3].first + 1].model.GetPosition().z,
                   top->transform().Position().z)
       << "higher queue last";
+}
+
+// Opaque draws go near to far within a group, and floors and long walls after everything else, so
+// the depth test spares the pixels the smaller things cover.
+TEST(RenderPlan, OpaqueDrawsNearToFarWithLargeSurfacesLast) {
+  Scene s;
+  Material stone(Color::white), wood(Color::yellow);
+  GameObject* floor = s.Box({0, -1, 10}, &stone);
+  floor->transform().SetLocalScale({60, 0.5f, 60});
+  GameObject* far = s.Box({0, 0, 12}, &stone);
+  GameObject* near = s.Box({0, 0, 4}, &stone);
+  GameObject* crate = s.Box({1, 0, 6}, &wood);
+  s.world->Frame();
+  const RenderPlan& plan = s.renderer.LastPlan();
+  std::vector<float> order;
+  for (const auto& c : plan.commands)
+    for (uint32_t i = 0; i < c.count; ++i) order.push_back(plan.instances[c.first + i].model.GetPosition().z);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_FLOAT_EQ(order.back(), floor->transform().Position().z) << "the floor last";
+  auto at = [&](GameObject* g) {
+    return std::find(order.begin(), order.end(), g->transform().Position().z) - order.begin();
+  };
+  EXPECT_LT(at(near), at(far)) << "near before far in one group";
+  EXPECT_LT(at(crate), 3);
 }
 
 TEST(RenderPlan, CullsByLayerMaskFrustumAndActiveState) {
