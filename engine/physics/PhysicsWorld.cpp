@@ -783,7 +783,7 @@ void Receivers(Collider& self, std::vector<Ref<Behaviour>>& out) {
   if (!go.ActiveInHierarchy()) return;
   auto add = [&](GameObject& g) {
     for (auto& c : g.Components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) out.emplace_back(b);
+      if (auto* b = c->AsBehaviour(); b && !detail::ComponentCast<Collider>(c.get())) out.emplace_back(b);
   };
   add(go);
   if (Rigidbody* rb = FindBody(self); rb && &rb->gameObject() != &go) add(rb->gameObject());

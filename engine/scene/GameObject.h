@@ -1,9 +1,12 @@
 #pragma once
 // A named node of a scene: a transform, components, a tag, a layer and an active flag.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
@@ -21,6 +24,24 @@ namespace detail {
 // One address per looked-up type: the key of the lookups an object remembers.
 template <class T>
 inline constexpr char kLookupKey = 0;
+
+// dynamic_cast<T*> of a component. Its answer depends only on the component's most-derived type
+// (an offset, or none), and a failing dynamic_cast walks the bases comparing type names, so the
+// answer is remembered per type (per thread: lookups are not shared between threads).
+template <class T>
+T* ComponentCast(Component* c) {
+  struct Answer {
+    std::ptrdiff_t offset;
+    bool found;
+  };
+  thread_local std::unordered_map<const std::type_info*, Answer> known;
+  const std::type_info* type = &typeid(*c);
+  if (auto it = known.find(type); it != known.end())
+    return it->second.found ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second.offset) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  known.emplace(type, Answer{t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr});
+  return t;
+}
 }  // namespace detail
 
 class GameObject : public Object {
@@ -72,7 +93,7 @@ class GameObject : public Object {
       if (l.key == key) return static_cast<T*>(l.found);
     T* found = nullptr;
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) {
+      if (auto* t = detail::ComponentCast<T>(c.get()); t) {
         found = t;
         break;
       }
@@ -151,8 +172,9 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> component);
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
+    if (!GetComponent<T>()) return;  // the usual answer, and remembered
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get()); t) out.push_back(t);
   }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

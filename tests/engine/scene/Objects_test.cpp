@@ -100,6 +100,9 @@ TEST_F(ObjectsTest, LookupsFollowComponentsAddedDestroyedAndCloned) {
   GameObject* copy = Instantiate(*g);
   EXPECT_NE(copy->GetComponent<Health>(), first);
   EXPECT_EQ(copy->GetComponent<Health>(), copy->GetComponents<Health>().front());
+  // The second object of a type takes the remembered cast: the interface sits at an offset.
+  EXPECT_EQ(copy->GetComponent<IDamageable>(), static_cast<IDamageable*>(copy->GetComponent<Health>()));
+  EXPECT_EQ(copy->GetComponents<IDamageable>().size(), 2u);
 
   Destroy(first);
   EXPECT_EQ(g->GetComponent<Health>(), first) << "until the end of the frame it is still there";
