@@ -213,6 +213,12 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init(std::string& error) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = renderer ? renderer : "";
+  // A flush mid-frame costs a tiled GPU a store of every tile; only a CPU rasteriser gains by it.
+  softwareRasteriser = name.find("llvmpipe") != std::string::npos ||
+                       name.find("softpipe") != std::string::npos ||
+                       name.find("SwiftShader") != std::string::npos;
   // The other mesh variants link on first use; this one shows early whether the context runs them.
   if (!MeshProgram(kLit | kTextured, &error)) return false;
   quadProgram = std::make_unique<Program>();
@@ -661,8 +667,15 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
     current = nullptr;
   };
   size_t i = 0;
+  bool flushed = false;
   while (i < plan.commands.size()) {
     const DrawCommand& c = plan.commands[i];
+    // A software rasteriser draws nothing until a flush; flushed before the skinned meshes (sorted
+    // after the static ones), its threads fill the static scene while this thread skins vertices.
+    if (softwareRasteriser && !flushed && c.jointCount > 0 && !c.transparent) {
+      flushed = true;
+      glFlush();
+    }
     if (c.transparent) drawSky();
     if (c.kind == DrawCommand::Kind::Quads) {
       // Neighbouring quad commands of one blend mode go out in one vertex upload.

@@ -125,6 +125,7 @@ class GlDevice {
   std::array<std::unique_ptr<Program>, 3> shadowPrograms;
   bool failedShadow[3] = {false, false, false};
   uint64_t planStamp = 0;
+  bool softwareRasteriser = false;  // llvmpipe and the like
   std::unique_ptr<Program> skyProgram;
   unsigned instanceBuffer = 0;
   size_t instanceCapacity = 0;

@@ -51,7 +51,9 @@ void RenderPlan::Build(const DrawList& list) {
 
   auto key = [](const Opaque& o) {
     const MeshDraw* d = o.draw;
-    return std::make_tuple(d->material->RenderQueue(), o.large, d->jointCount > 0, d->mesh,
+    // Skinned meshes last: a software rasteriser can start on everything before them while their
+    // vertices are skinned (see GlDevice::DrawPlan).
+    return std::make_tuple(d->material->RenderQueue(), d->jointCount > 0, o.large, d->mesh,
                            SurfaceKey(*d->material), d->distance);
   };
   std::stable_sort(opaque.begin(), opaque.end(),

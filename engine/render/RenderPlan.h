@@ -57,8 +57,8 @@ struct RenderPlan {
   std::vector<Transparent> blended;
 
   // Sorts `list` into commands: opaque meshes grouped by mesh, texture and lighting (colours vary per
-  // instance) and near to far inside a group, large ones (floors, long walls) after the others, then
-  // transparent meshes and quads by render queue and far to near.
+  // instance) and near to far inside a group, large ones (floors, long walls) after the other static
+  // ones and skinned ones last, then transparent meshes and quads by render queue and far to near.
   void Build(const DrawList& list);
   void Clear() {
     instances.clear();
