@@ -566,6 +566,12 @@ void LevelBot::Update() {
       break;
     }
   }
+  if (ammo) {
+    // Rounds fired, for the trace: what the magazine lost since the last frame.
+    const int bullets = ammo->GetBulletCount();
+    if (bullets < lastBullets) shotsFired += lastBullets - bullets;
+    lastBullets = bullets;
+  }
   if (botTrace) Trace(*gm, feet, healthNow, ammo, dt);
   lastMode = mode;
   CheckStuck(feet, dt);
@@ -615,10 +621,11 @@ void LevelBot::Trace(GameManager& gm, const Vector3& feet, float health, WeaponR
       const std::string& name = e.who->gameObject().Name();
       seen += " " + name.substr(0, name.find('(')) + "@" + std::to_string(static_cast<int>(e.distance));
     }
-  std::fprintf(stderr, "bot t=%.1f %s health=%.2f at=%.1f,%.1f,%.1f ammo=%d+%d alive=%zu kills=%d seen=[%s]",
+  std::fprintf(stderr,
+               "bot t=%.1f %s health=%.2f at=%.1f,%.1f,%.1f ammo=%d+%d alive=%zu kills=%d shots=%d seen=[%s]",
                gm.PlayedSeconds(), kModes[static_cast<int>(mode)], health, feet.x, feet.y, feet.z,
                ammo ? ammo->GetBulletCount() : -1, ammo ? ammo->GetClipCount() : -1, enemies.size(),
-               gm.Killed(), seen.empty() ? "" : seen.c_str() + 1);
+               gm.Killed(), shotsFired, seen.empty() ? "" : seen.c_str() + 1);
   if (hasPickup) std::fprintf(stderr, " box=%.1f,%.1f", pickup.x, pickup.z);
   std::fputc('\n', stderr);
 }

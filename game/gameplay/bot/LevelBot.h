@@ -136,6 +136,8 @@ class LevelBot : public engine::Behaviour {
   float moveV = 0, moveH = 0;
   bool switched = false;
   float traceTimer = 0;
+  int shotsFired = 0;
+  int lastBullets = 0;
   float traceHealth = 1;
 };
 
