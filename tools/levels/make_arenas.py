@@ -272,7 +272,7 @@ ENEMIES = {
     "Recruit": ({"_aiType": "Skirmish", "_reactionMin": 0.6, "_reactionMax": 0.9},
                 {"_damage": 5, "_baseSpread": 2.4, "_spreadPerMeter": 0.08, "_burstPauseMin": 0.7,
                  "_burstPauseMax": 1.3}),
-    "Rifleman": ({"_aiType": "Berserker"}, {}),
+    "Rifleman": ({"_aiType": "Berserker"}, {"_damage": 6, "_burstPauseMin": 0.7, "_burstPauseMax": 1.3}),
     "Veteran": ({"_aiType": "Tactical", "_reactionMin": 0.35, "_reactionMax": 0.6},
                 {"_damage": 6, "_baseSpread": 1.2, "_spreadPerMeter": 0.045}),
     "Gunner": ({"_aiType": "Skirmish", "_reactionMin": 0.45, "_reactionMax": 0.8},
@@ -296,7 +296,7 @@ TIERS = [((1, 8), ["Recruit"]), ((9, 16), ["Recruit", "Recruit", "Rifleman"]),
 # Two ammunition boxes that come back, in the corners behind the players' spots of every arena.
 AMMO_STATIONS = [(-14, -36), (14, -36)]
 AMMO_STATION_ROUNDS = 45
-AMMO_STATION_DELAY = 4  # s; a box holds one magazine of the gun in hand
+AMMO_STATION_DELAY = 3  # s; a box holds one magazine of the gun in hand
 SQUAD = ["Hale", "Quinn", "Rook"]  # the squad templates, Resources/Gameplay/Soldiers/Squad<Name>
 
 
