@@ -16,7 +16,7 @@ void ForGroups(const GameObject& object, F visit) {
     bool stop = false;
     // In place: GetComponents builds a list, and selectables ask every frame.
     for (const auto& c : g->Components()) {
-      auto* group = dynamic_cast<CanvasGroup*>(c.get());
+      auto* group = detail::ComponentCast<CanvasGroup>(c.get());
       if (!group || !group->Enabled()) continue;
       visit(*group);
       stop |= group->IgnoreParentGroups();

@@ -20,7 +20,7 @@ void Collect(GameObject& object, std::vector<GameObject*>& out) {
 }
 
 bool Live(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = c->AsBehaviour();
   return !b || b->Enabled();
 }
 
@@ -29,7 +29,7 @@ float Query(const GameObject& object, F get) {
   float best = -1;
   int priority = INT_MIN;
   for (auto& c : object.Components()) {
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    auto* e = detail::ComponentCast<ILayoutElement>(c.get());
     if (!e || !Live(c.get())) continue;
     float v = get(*e);
     if (v < 0) continue;
@@ -47,7 +47,7 @@ float Query(const GameObject& object, F get) {
 void CalculateInputs(const std::vector<GameObject*>& objects, int axis) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it)
     for (auto& c : (*it)->Components())
-      if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && Live(c.get())) {
+      if (auto* e = detail::ComponentCast<ILayoutElement>(c.get()); e && Live(c.get())) {
         if (axis == 0)
           e->CalculateLayoutInputHorizontal();
         else
@@ -60,9 +60,9 @@ void SetLayouts(const std::vector<GameObject*>& objects, int axis) {
     // Controllers of the object's own size first, then those that place its children.
     for (int pass = 0; pass < 2; ++pass)
       for (auto& c : g->Components()) {
-        auto* controller = dynamic_cast<ILayoutController*>(c.get());
+        auto* controller = detail::ComponentCast<ILayoutController>(c.get());
         if (!controller || !Live(c.get())) continue;
-        bool self = dynamic_cast<ContentSizeFitter*>(c.get()) != nullptr;
+        bool self = detail::ComponentCast<ContentSizeFitter>(c.get()) != nullptr;
         if (self != (pass == 0)) continue;
         if (axis == 0)
           controller->SetLayoutHorizontal();
@@ -89,7 +89,7 @@ void LayoutRebuilder::RebuildTree(RectTransform& root) {
   Collect(root.gameObject(), objects);
   bool any = false;
   for (GameObject* g : objects)
-    for (auto& c : g->Components()) any |= dynamic_cast<ILayoutController*>(c.get()) != nullptr;
+    for (auto& c : g->Components()) any |= detail::ComponentCast<ILayoutController>(c.get()) != nullptr;
   if (!any) return;
   for (int axis = 0; axis < 2; ++axis) {
     CalculateInputs(objects, axis);
