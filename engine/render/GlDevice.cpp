@@ -605,12 +605,13 @@ void GlDevice::DrawPlan(const RenderPlan& plan, const Matrix4x4& view, const Mat
   float pointColors[Shaders::kMaxPointLights * 3] = {};
   for (int i = 0; i < pointSlots; ++i) {
     pointPositions[i * 4 + 3] = 1;
-    if (i >= lighting.pointCount) continue;
+    if (i >= lighting.pointCount || !(lighting.points[i].range > 0)) continue;  // lights nothing
     const PointLightData& l = lighting.points[i];
     pointPositions[i * 4] = l.position.x;
     pointPositions[i * 4 + 1] = l.position.y;
     pointPositions[i * 4 + 2] = l.position.z;
-    pointPositions[i * 4 + 3] = l.range;
+    // The shader wants 1 / range², so each pixel multiplies instead of dividing.
+    pointPositions[i * 4 + 3] = 1.0f / (l.range * l.range);
     pointColors[i * 3] = l.color.r;
     pointColors[i * 3 + 1] = l.color.g;
     pointColors[i * 3 + 2] = l.color.b;

@@ -87,7 +87,7 @@ uniform vec3 uToLight;      // unit vector towards the sun, world space
 uniform vec3 uLightColor;   // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uEmission;
-uniform vec4 uPointPosition[8];  // xyz position, w range
+uniform vec4 uPointPosition[8];  // xyz position, w 1 / range²
 uniform vec3 uPointColor[8];
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
@@ -145,9 +145,8 @@ void main() {
 #if POINT_LIGHTS > 0
   for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPosition[i].xyz - vWorld;
-    float range = uPointPosition[i].w;
     float d2 = dot(d, d);
-    float k = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
+    float k = clamp(1.0 - d2 * uPointPosition[i].w, 0.0, 1.0);
     light += uPointColor[i] * (k * k) * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8));
   }
 #endif
