@@ -102,6 +102,10 @@ def main():
                                                                    for n in range(1, c + 1)]
     out.mkdir(parents=True, exist_ok=True)
     cache = Path(tempfile.mkdtemp(prefix="vardosk-navcache-"))
+    # Runs start a copy: a rebuild during a long sweep would otherwise swap the game under it (or
+    # leave no file to start while it links).
+    shutil.copy2(game, cache / "vardosk")
+    game = cache / "vardosk"
     runs = [(r, n, s, False) for r, n in wanted for s in range(1, args.seeds + 1)]
     if not args.no_idle:
         runs += [(r, n, 1, True) for r, n in wanted]
