@@ -289,8 +289,10 @@ DROPS = {
 }
 # Levels (first, last) and the kinds their pack draws from.
 # A pack draws its kinds evenly, so a kind joins as one of several before it makes up a larger share.
-TIERS = [((1, 8), ["Recruit"]), ((9, 16), ["Recruit", "Recruit", "Rifleman"]),
-         ((17, 24), ["Recruit", "Rifleman", "Rifleman", "Veteran"]),
+TIERS = [((1, 8), ["Recruit"]), ((9, 12), ["Recruit", "Recruit", "Rifleman"]),
+         ((13, 16), ["Recruit", "Recruit", "Recruit", "Rifleman", "Rifleman"]),
+         ((17, 20), ["Recruit", "Recruit", "Rifleman", "Rifleman", "Veteran"]),
+         ((21, 24), ["Recruit", "Rifleman", "Rifleman", "Veteran"]),
          ((25, 32), ["Recruit", "Rifleman", "Rifleman", "Veteran", "Gunner"]),
          ((33, 40), ["Recruit", "Recruit", "Rifleman", "Rifleman", "Rifleman", "Veteran", "Gunner"])]
 # Two ammunition boxes that come back, in the corners behind the players' spots of every arena.
