@@ -24,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/LevelStartup.h"
 #include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/player/IHealth.h"
@@ -32,7 +33,7 @@
 namespace {
 
 struct Level {
-  explicit Level(const char* scene, int level) {
+  explicit Level(const char* scene, int level) {  // a Harbor scene
     engine::Log::SetLevel(engine::LogLevel::Off);
     app::RegisterAllTypes();
     std::string pattern = (std::filesystem::temp_directory_path() / "vardosk-bench-XXXXXX").string();
@@ -49,6 +50,9 @@ struct Level {
     Ferrox::Runtime::LevelBot::SetSeed(5);
     bot =
         world->AddPhaseHandler(engine::FramePhase::Input, [] { Ferrox::Runtime::LevelBot::EnsureInLevel(); });
+    // The first world of the process makes an application object whose profile picks the level
+    // (its first); asked for as on the command line, the number holds either way.
+    OVFramework::Framework::LevelStartup::Set({"Harbor", level});
     ok = world->Scenes().LoadSceneNow(scene);
     if (GameManager* gm = GameManager::Instance()) {
       gm->SetFallbackLevel(level);
@@ -59,6 +63,7 @@ struct Level {
     }
   }
   ~Level() {
+    OVFramework::Framework::LevelStartup::Clear();
     bot = {};
     input.reset();
     world.reset();
@@ -76,7 +81,7 @@ struct Level {
 };
 
 void BM_TypicalLevelFrame(benchmark::State& state) {
-  Level level("Level_Harbor", 20);  // 26 enemies, up to 4 alive at once: more than a run of this lasts
+  Level level("Level_Harbor", 20);  // 26 enemies, up to 4 alive at once: more than the run lasts
   if (!level.ok) return state.SkipWithError("the level did not load");
   // The player must outlive the measurement: it only needs to be shot at.
   GameManager* gm = GameManager::Instance();
@@ -99,8 +104,12 @@ void BM_TypicalLevelFrame(benchmark::State& state) {
   state.counters["playing"] = gm->Playing() ? 1 : 0;
   state.counters["outcome"] = static_cast<double>(gm->GetGameSubState());
   state.counters["killed"] = gm->Killed();
+  state.counters["level"] = gm->CurrentLevel();
+  state.counters["enemies"] = gm->TotalEnemiesCount();
 }
-BENCHMARK(BM_TypicalLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A fixed count of frames (150 s of play), not a minimum time: a faster build would otherwise play
+// further, and past the last enemy the frames measured are no longer typical.
+BENCHMARK(BM_TypicalLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(9000);
 
 double PeakMegabytes() {
   rusage usage{};
