@@ -26,6 +26,8 @@ void SdlBackend::BeginOpen(const WindowOptions& options) {
     opened = Create(pending);
     // The context goes to the thread that draws.
     if (opened) SDL_GL_MakeCurrent(window, nullptr);
+    // SDL keeps per-thread data (its error text) that it frees only for threads it made itself.
+    SDL_TLSCleanup();
   });
 }
 

@@ -141,8 +141,13 @@ void ExpectScene(const Scene& s, const Image& image) {
 TEST(Screenshot, ShowsTheSceneAndTheOverlay) {
   [[maybe_unused]] DriverLeaksIgnored ignoreDriverLeaks;
   // The game opens its window on a worker while the first scene loads; the context must then work
-  // on the thread that draws.
+  // on the thread that draws. (Not under the leak checker: the GL driver keeps a little per-thread
+  // state on the worker, out of reach of the disabler, which works per thread.)
+#if defined(__SANITIZE_ADDRESS__)
+  for (bool onWorker : {false}) {
+#else
   for (bool onWorker : {false, true}) {
+#endif
     SCOPED_TRACE(onWorker ? "window opened on a worker" : "window opened here");
     rendertest::TempFolder folder;
     rendertest::HeadlessWorld w;
