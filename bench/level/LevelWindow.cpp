@@ -4,9 +4,6 @@
 // fps, never under 60, on llvmpipe).
 //   level_window [--frames N] [--level N]
 // Without a display it runs itself again under xvfb-run. Other options (scripts/bench's) are ignored.
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "app/Registry.h"
+#include "bench/support/WindowBench.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/DataFolder.h"
@@ -27,31 +25,10 @@
 #include "game/gameplay/bot/LevelBot.h"
 #include "game/gameplay/level/GameManager.h"
 
-namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto s = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return s(usage.ru_utime) + s(usage.ru_stime);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !std::getenv("VARDOSK_UNDER_XVFB") &&
-      access("/usr/bin/xvfb-run", X_OK) == 0) {
-    setenv("VARDOSK_UNDER_XVFB", "1", 1);
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1280x720x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv("/usr/bin/xvfb-run", args.data());
-    std::perror("level_window: xvfb-run");
-  }
+  benchsupport::RunUnderXvfbWithoutDisplay(argc, argv, "level_window");
   engine::RunOptions options;
   options.frames = 1200;
   options.window.title = "Vardosk level";
@@ -96,9 +73,9 @@ int main(int argc, char** argv) {
     GameManager::Instance()->SetFallbackSquad(
         engine::Resources::Load<engine::GameObject>("Gameplay/Soldiers/SquadHale"));
 
-    double cpuBefore = CpuSeconds();
+    double cpuBefore = benchsupport::ProcessCpuSeconds();
     engine::RunResult result = engine::RunWindowed(world, options);
-    double cpu = CpuSeconds() - cpuBefore;
+    double cpu = benchsupport::ProcessCpuSeconds() - cpuBefore;
     if (result.exitCode == 1) {
       std::fprintf(stderr, "level_window: no window could be opened\n");
       status = 1;

@@ -6,7 +6,6 @@
 // Without a display it runs itself again under xvfb-run (llvmpipe), where the figures are meant to be
 // taken. Other options (those scripts/bench passes) are ignored. On a busy machine the fps figures say
 // little; "ms cpu a frame" under LP_NUM_THREADS=0 (one thread draws everything) compares builds steadily.
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/WindowBench.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -66,21 +66,6 @@ double MsSinceProcessStart() {
   clock_gettime(CLOCK_BOOTTIME, &now);
   double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
   return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto s = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
 // Records frame times and shows them.
@@ -237,17 +222,7 @@ void BuildArena() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !std::getenv("VARDOSK_UNDER_XVFB") &&
-      access("/usr/bin/xvfb-run", X_OK) == 0) {
-    setenv("VARDOSK_UNDER_XVFB", "1", 1);
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1280x720x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv("/usr/bin/xvfb-run", args.data());
-    std::perror("render_arena: xvfb-run");
-  }
+  benchsupport::RunUnderXvfbWithoutDisplay(argc, argv, "render_arena");
   RunOptions options;
   options.frames = 600;
   options.window.title = "Vardosk arena";
@@ -276,11 +251,12 @@ int main(int argc, char** argv) {
   World world(std::move(worldOptions));
   BuildArena();
 
-  double cpuBefore = CpuSeconds(), mainBefore = ThreadCpuSeconds();
+  double cpuBefore = benchsupport::ProcessCpuSeconds(), mainBefore = benchsupport::ThreadCpuSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
   RunResult result = RunLoop(world, backend, options);
   backend.Close();
-  double cpu = CpuSeconds() - cpuBefore, mainCpu = ThreadCpuSeconds() - mainBefore;
+  double cpu = benchsupport::ProcessCpuSeconds() - cpuBefore,
+         mainCpu = benchsupport::ThreadCpuSeconds() - mainBefore;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   if (result.exitCode == 1) {
     std::fprintf(stderr, "render_arena: no window could be opened\n");

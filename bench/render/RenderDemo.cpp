@@ -4,7 +4,6 @@
 //   render_demo [--frames N] [--width W] [--height H] [--screenshot FILE] [--vsync]
 // Without a display it runs itself again under xvfb-run, where the figures are meant to be taken.
 // Other options (those scripts/bench passes to every benchmark) are ignored.
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/WindowBench.h"
 #include "engine/base/Format.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
@@ -55,21 +55,6 @@ double MsSinceProcessStart() {
   clock_gettime(CLOCK_BOOTTIME, &now);
   double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
   return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto s = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
 class Spinner : public Behaviour {
@@ -138,17 +123,7 @@ void BuildScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !std::getenv("VARDOSK_UNDER_XVFB") &&
-      access("/usr/bin/xvfb-run", X_OK) == 0) {
-    setenv("VARDOSK_UNDER_XVFB", "1", 1);
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1280x720x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv("/usr/bin/xvfb-run", args.data());
-    std::perror("render_demo: xvfb-run");
-  }
+  benchsupport::RunUnderXvfbWithoutDisplay(argc, argv, "render_demo");
   RunOptions options;
   options.frames = 600;
   options.window.title = "Vardosk render demo";
@@ -174,9 +149,9 @@ int main(int argc, char** argv) {
   World world(std::move(worldOptions));
   BuildScene();
 
-  double cpuBefore = CpuSeconds(), threadBefore = ThreadCpuSeconds();
+  double cpuBefore = benchsupport::ProcessCpuSeconds(), threadBefore = benchsupport::ThreadCpuSeconds();
   RunResult result = RunWindowed(world, options);
-  double cpuAfter = CpuSeconds(), threadAfter = ThreadCpuSeconds();
+  double cpuAfter = benchsupport::ProcessCpuSeconds(), threadAfter = benchsupport::ThreadCpuSeconds();
   if (result.exitCode == 1) {
     std::fprintf(stderr, "render_demo: no window could be opened\n");
     return 1;
