@@ -44,6 +44,10 @@ bool GetButtonUp(std::string_view name) { return S() && S()->GetButtonUp(name); 
 bool AnyKey() { return S() && S()->AnyKey(); }
 bool AnyKeyDown() { return S() && S()->AnyKeyDown(); }
 std::string_view InputString() { return S() ? std::string_view(S()->InputString()) : std::string_view(); }
+bool MousePointerOnly() { return S() && S()->MousePointerOnly(); }
+void SetMousePointerOnly(bool on) {
+  if (auto* s = S()) s->SetMousePointerOnly(on);
+}
 
 void Inject(InputEvent event) {
   if (auto* s = S()) {

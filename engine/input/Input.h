@@ -33,6 +33,10 @@ bool GetButtonUp(std::string_view name);
 bool AnyKey();
 bool AnyKeyDown();
 std::string_view InputString();
+// The mouse only points (no look, no fire); see InputSystem::SetMousePointerOnly. Off without an
+// input system.
+bool MousePointerOnly();
+void SetMousePointerOnly(bool on);
 
 // Queues an event for the next input phase (headless runs and tests).
 void Inject(InputEvent event);

@@ -194,8 +194,9 @@ void InputSystem::UpdateAxes(float dt) {
     float sign = a.invert ? -1.0f : 1.0f;
     switch (a.type) {
       case InputAxisType::KeyOrMouseButton: {
-        bool positive = IsDown(a.positiveButton) || IsDown(a.altPositiveButton);
-        bool negative = IsDown(a.negativeButton) || IsDown(a.altNegativeButton);
+        auto down = [this](KeyCode k) { return Bound(k) && IsDown(k); };
+        bool positive = down(a.positiveButton) || down(a.altPositiveButton);
+        bool negative = down(a.negativeButton) || down(a.altNegativeButton);
         float target = sign * static_cast<float>(positive - negative);
         float& v = axisValue[i];
         if (target != 0) {
@@ -209,7 +210,10 @@ void InputSystem::UpdateAxes(float dt) {
         break;
       }
       case InputAxisType::MouseMovement: {
-        float d = a.axis == 0 ? mouseDelta.x : a.axis == 1 ? mouseDelta.y : scroll.y;
+        float d = mousePointerOnly ? 0.0f
+                  : a.axis == 0    ? mouseDelta.x
+                  : a.axis == 1    ? mouseDelta.y
+                                   : scroll.y;
         axisValue[i] = axisRaw[i] = sign * d * a.sensitivity;
         break;
       }
@@ -231,6 +235,12 @@ const std::vector<size_t>* InputSystem::Entries(std::string_view name) const {
     Log::Error("Input axis or button '{}' is not set up", name);
   }
   return nullptr;
+}
+
+bool InputSystem::Bound(KeyCode key) const {
+  if (!mousePointerOnly) return true;
+  int k = static_cast<int>(key), first = static_cast<int>(KeyCode::Mouse0);
+  return k < first || k >= first + kMouseButtonCount;
 }
 
 bool InputSystem::GetKey(KeyCode key) const { return IsDown(key); }
@@ -285,7 +295,9 @@ bool InputSystem::GetButton(std::string_view name) const {
   const auto* list = Entries(name);
   if (!list) return false;
   return std::any_of(list->begin(), list->end(), [this](size_t i) {
-    return GetKey(axes[i].positiveButton) || GetKey(axes[i].altPositiveButton);
+    const InputAxis& a = axes[i];
+    return (Bound(a.positiveButton) && GetKey(a.positiveButton)) ||
+           (Bound(a.altPositiveButton) && GetKey(a.altPositiveButton));
   });
 }
 
@@ -293,7 +305,9 @@ bool InputSystem::GetButtonDown(std::string_view name) const {
   const auto* list = Entries(name);
   if (!list) return false;
   return std::any_of(list->begin(), list->end(), [this](size_t i) {
-    return GetKeyDown(axes[i].positiveButton) || GetKeyDown(axes[i].altPositiveButton);
+    const InputAxis& a = axes[i];
+    return (Bound(a.positiveButton) && GetKeyDown(a.positiveButton)) ||
+           (Bound(a.altPositiveButton) && GetKeyDown(a.altPositiveButton));
   });
 }
 
@@ -301,7 +315,9 @@ bool InputSystem::GetButtonUp(std::string_view name) const {
   const auto* list = Entries(name);
   if (!list) return false;
   return std::any_of(list->begin(), list->end(), [this](size_t i) {
-    return GetKeyUp(axes[i].positiveButton) || GetKeyUp(axes[i].altPositiveButton);
+    const InputAxis& a = axes[i];
+    return (Bound(a.positiveButton) && GetKeyUp(a.positiveButton)) ||
+           (Bound(a.altPositiveButton) && GetKeyUp(a.altPositiveButton));
   });
 }
 

@@ -60,6 +60,11 @@ class InputSystem {
   // centre; deltas still arrive.
   void SetCursorLocked(bool locked) { cursorLocked = locked; }
   bool CursorLocked() const { return cursorLocked; }
+  // While on, the mouse only points: its movement and buttons feed no named axis or button (the
+  // UI still sees it through the keys and the position), so it can work on-screen controls
+  // without also turning the view or firing.
+  void SetMousePointerOnly(bool on) { mousePointerOnly = on; }
+  bool MousePointerOnly() const { return mousePointerOnly; }
   void SetScreenSize(int width, int height);
 
   int TouchCount() const { return static_cast<int>(touches.size()); }
@@ -96,6 +101,8 @@ class InputSystem {
   void UpdateAxes(float dt);
   const std::vector<size_t>* Entries(std::string_view name) const;
   bool IsDown(KeyCode key) const { return key != KeyCode::None && keys[static_cast<size_t>(key)].held; }
+  // A key as a named binding sees it: mouse buttons read nothing while the mouse only points.
+  bool Bound(KeyCode key) const;
   int FreeFingerId() const;
 
   World& world;
@@ -115,6 +122,7 @@ class InputSystem {
   Vector2 scroll;
   Vector2 screenSize{1280, 720};
   bool cursorLocked = false;
+  bool mousePointerOnly = false;
   std::string inputString;
   int64_t frame = 0;
   InputSystem* previous = nullptr;

@@ -141,11 +141,14 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& e) const {
       return InputEvent::Key(k, e.type == SDL_KEYDOWN);
     }
     case SDL_MOUSEMOTION:
+      // SDL also reports fingers as a mouse; they arrive as touches already.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       return InputEvent::MouseMove(
           mouseAt(e.motion.x, e.motion.y),
           {Scale(static_cast<float>(e.motion.xrel), false), -Scale(static_cast<float>(e.motion.yrel), true)});
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       int button = -1;
       switch (e.button.button) {
         case SDL_BUTTON_LEFT:

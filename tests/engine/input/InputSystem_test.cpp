@@ -263,6 +263,37 @@ TEST_F(InputSystemTest, NamedButtonsReadAnyOfTheirBindings) {
   }
 }
 
+// A mouse that only points keeps its keys and position for the UI, but turns no view and fires
+// nothing; the keyboard bound to the same names still does.
+TEST_F(InputSystemTest, APointingMouseFeedsNoNamedAxisOrButton) {
+  input.SetMousePointerOnly(true);
+  EXPECT_TRUE(Input::MousePointerOnly());
+  Input::Inject(InputEvent::MouseMove({40, 50}, {6, 3}));
+  Input::Inject(InputEvent::MouseButton(0, true, {40, 50}));
+  world.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the UI still sees the press";
+  EXPECT_EQ(Input::MousePosition(), (Vector2{40, 50}));
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+  EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
+  EXPECT_FALSE(Input::GetButton("Fire1") || Input::GetButtonDown("Fire1"));
+  EXPECT_EQ(Input::GetAxis("Fire1"), 0.0f);
+  Input::Inject(InputEvent::Key(KeyCode::LeftControl, true));
+  world.Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Fire1")) << "the key bound to the same name";
+  Input::Inject(InputEvent::Key(KeyCode::LeftControl, false));
+  Input::Inject(InputEvent::MouseButton(0, false, {40, 50}));
+  world.Frame();
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+
+  // Back to looking: the same mouse turns the view and fires again.
+  input.SetMousePointerOnly(false);
+  Input::Inject(InputEvent::MouseMove({46, 53}, {6, 3}));
+  Input::Inject(InputEvent::MouseButton(0, true, {46, 53}));
+  world.Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.6f);
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+}
+
 TEST_F(InputSystemTest, UnknownNamesLogOnceAndReadNothing) {
   LogCapture log;
   EXPECT_EQ(Input::GetAxis("Nope"), 0.0f);

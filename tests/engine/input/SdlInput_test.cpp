@@ -100,6 +100,16 @@ TEST(SdlInput, FingersBecomePixelTouches) {
   EXPECT_EQ(sdl.Translate(e)->type, InputEvent::Type::TouchMoved);
   e.type = SDL_FINGERUP;
   EXPECT_EQ(sdl.Translate(e)->type, InputEvent::Type::TouchEnded);
+
+  // The mouse SDL makes up from a finger would press Mouse0 (fire) a second time.
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.which = SDL_TOUCH_MOUSEID;
+  m.button.button = SDL_BUTTON_LEFT;
+  EXPECT_FALSE(sdl.Translate(m));
+  m.type = SDL_MOUSEMOTION;
+  m.motion.which = SDL_TOUCH_MOUSEID;
+  EXPECT_FALSE(sdl.Translate(m));
 }
 
 TEST(SdlInput, ControllerAxesAreNormalisedAndButtonsKeepSdlOrder) {
