@@ -2,6 +2,8 @@
 // HUD, damage numbers and hit markers, pause, the end screen with its double reward, and leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -307,10 +309,14 @@ TEST_F(LevelScreensTest, PowerupButtonWithNoneLeftSellsThePackAndFliesItsIcons) 
   App::User()->SetSoftCurrency(price);
   auto* buy = driver->Get<UIBuyPowerupPopup>(popup);
   ASSERT_NE(buy, nullptr);
+  engine::Vector3 from = driver->Find(popup + "/Panel/Icon")->transform().Position();
   EXPECT_TRUE(driver->Click(popup + "/Panel/Pack/Buy"));
   EXPECT_EQ(medkit->Amount(), medkit->Count());
   EXPECT_EQ(App::User()->SoftCurrency(), 0);
   EXPECT_EQ(buy->IconsInFlight(), medkit->Count());
+  ASSERT_GE(buy->Flying().size(), 2u);
+  // The later icons wait their turn where the popup's icon is.
+  EXPECT_LT((buy->Flying().back()->transform().Position() - from).Magnitude(), 1.0f);
   EXPECT_FALSE(driver->IsVisible("LevelUI/Thanks")) << "the flight is the thanks";
   World().RunFrames(35);  // 0.58 s: the first icon has landed, the later ones are on their way
   EXPECT_LT(buy->IconsInFlight(), medkit->Count());
@@ -336,35 +342,167 @@ TEST_F(LevelScreensTest, PowerupButtonWithNoneLeftSellsThePackAndFliesItsIcons) 
   EXPECT_EQ(buy->IconsInFlight(), 0);
 }
 
-// A mouse-and-keyboard player sees no touch buttons over the view, only the powerup counts with
-// their keys; the first finger on the screen brings the layout up and lets both inputs play.
-TEST_F(LevelScreensTest, TouchLayoutShowsOnlyOnceAFingerIsUsed) {
+// In a window the touch layout shows from the start, as on a phone, and a finger works it at once
+// beside the keyboard; the keyboard hints (the powerups' keys, the cursor key) go once a finger plays.
+TEST_F(LevelScreensTest, TouchLayoutShowsInAWindowAndAFingerWorksItAtOnce) {
   engine::InputSystem input(World());
+  engine::HeadlessBackend screen;
+  ASSERT_TRUE(screen.Open({}));
   EnterLevel();
   World().RunFrames(3);
   using CPIM = engine::CrossPlatformInputManager;
-  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Controls"));
-  EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1"));
+  const std::string T = "LevelUI/Touch/Controls/";
+  EXPECT_TRUE(driver->IsVisible(T + "Stick"));
+  EXPECT_TRUE(driver->IsVisible(T + "Fire"));
   EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1/Key"));
   EXPECT_EQ(driver->TextOf("LevelUI/Touch/Powerups/Powerup1/Key"), "H");
-  EXPECT_EQ(CPIM::ActiveMethod(), engine::ActiveInputMethod::Hardware);
-  EXPECT_EQ(driver->TextOf("LevelUI/ControlsHint/Text").find("Left stick"), std::string::npos);
-
-  using T = engine::InputEvent::Type;
-  engine::Input::Inject(engine::InputEvent::Touch(T::TouchBegan, 7, {900, 300}));
-  World().RunFrames(2);
-  engine::Input::Inject(engine::InputEvent::Touch(T::TouchEnded, 7, {900, 300}));
-  World().RunFrames(2);
-  EXPECT_TRUE(UITouchControls::TouchMode());
-  EXPECT_TRUE(driver->IsVisible("LevelUI/Touch/Controls/Stick"));
-  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1/Key"));
+  EXPECT_TRUE(driver->IsVisible(T + "CursorHint"));
+  EXPECT_EQ(driver->TextOf(T + "CursorHint"), "Tab · mouse on the controls");
   EXPECT_EQ(CPIM::ActiveMethod(), engine::ActiveInputMethod::Combined);
+  EXPECT_EQ(screen.CursorLock(), engine::CursorLockMode::Locked) << "the mouse looks";
+  EXPECT_NE(driver->TextOf("LevelUI/ControlsHint/Text").find("Tab"), std::string::npos);
+
+  // The first finger drives the stick at once.
+  using Ty = engine::InputEvent::Type;
+  engine::Vector2 stick = driver->ScreenCenter(T + "Stick");
+  engine::Input::Inject(engine::InputEvent::Touch(Ty::TouchBegan, 7, stick));
+  World().RunFrames(2);
+  engine::Input::Inject(engine::InputEvent::Touch(Ty::TouchMoved, 7, stick + engine::Vector2{80, 0}));
+  World().RunFrames(2);
+  EXPECT_GT(CPIM::GetAxis("Horizontal"), 0.5f);
+  engine::Input::Inject(engine::InputEvent::Touch(Ty::TouchEnded, 7, stick + engine::Vector2{80, 0}));
+  World().RunFrames(2);
+  EXPECT_EQ(CPIM::GetAxis("Horizontal"), 0.0f);
+  EXPECT_TRUE(UITouchControls::TouchMode());
+  EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Powerups/Powerup1/Key"));
+  EXPECT_FALSE(driver->IsVisible(T + "CursorHint"));
   EXPECT_NE(driver->TextOf("LevelUI/ControlsHint/Text").find("Left stick"), std::string::npos);
   // Under the pause panel neither shows.
   GameManager::Instance()->Pause();
   World().Frame();
   EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Controls"));
   EXPECT_FALSE(driver->IsVisible("LevelUI/Touch/Powerups"));
+  GameManager::Instance()->Resume();
+  World().Frame();
+}
+
+// The cursor key frees the mouse to work the on-screen controls like a finger: no look and no fire
+// from the mouse itself meanwhile, the look pad turns the view, the stick moves, the fire button
+// fires. Pressed again, the cursor is captured for mouse look; leaving the level gives the mouse back.
+TEST_F(LevelScreensTest, CursorKeyLetsTheMouseWorkTheControlsAndCapturesItAgain) {
+  engine::InputSystem input(World());
+  engine::HeadlessBackend screen;
+  ASSERT_TRUE(screen.Open({}));
+  EnterLevel();
+  World().RunFrames(3);
+  using CPIM = engine::CrossPlatformInputManager;
+  using engine::InputEvent;
+  using engine::Vector2;
+  const std::string T = "LevelUI/Touch/Controls/";
+  auto* controls = engine::FindObjectOfType<UITouchControls>();
+  ASSERT_NE(controls, nullptr);
+  engine::Transform& player = engine::GameObject::FindWithTag("Player")->transform();
+  auto yaw = [&] { return player.EulerAngles().y; };
+  auto turned = [](float a, float b) {
+    float d = std::fmod(std::abs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+  };
+  auto settle = [&] { World().RunFrames(90); };  // the look is smoothed
+  auto key = [&](engine::KeyCode k) {
+    engine::Input::Inject(InputEvent::Key(k, true));
+    World().Frame();
+    engine::Input::Inject(InputEvent::Key(k, false));
+    World().Frame();
+  };
+  Vector2 at{900, 420};
+  auto mouse = [&](Vector2 to, Vector2 delta) {
+    engine::Input::Inject(InputEvent::MouseMove(to, delta));
+    World().Frame();
+    at = to;
+  };
+  // A spot with no control on it (left of the look pad, above the stick).
+  const Vector2 empty{250, 430};
+
+  // Captured: the mouse looks and its button fires.
+  ASSERT_EQ(screen.CursorLock(), engine::CursorLockMode::Locked);
+  settle();
+  float before = yaw();
+  for (int i = 0; i < 5; ++i) mouse(at, {40, 0});
+  settle();
+  EXPECT_GT(turned(yaw(), before), 1.0f) << "mouse look";
+  engine::Input::Inject(InputEvent::MouseButton(0, true, at));
+  World().RunFrames(2);
+  EXPECT_TRUE(CPIM::GetButton("Fire")) << "the mouse button fires";
+  engine::Input::Inject(InputEvent::MouseButton(0, false, at));
+  World().RunFrames(2);
+
+  key(engine::KeyCode::Tab);
+  World().Frame();
+  EXPECT_TRUE(controls->CursorFree());
+  EXPECT_EQ(screen.CursorLock(), engine::CursorLockMode::None);
+  EXPECT_EQ(driver->TextOf(T + "CursorHint"), "Tab · mouse look");
+  settle();
+  before = yaw();
+  for (int i = 0; i < 5; ++i) mouse(at + Vector2{40.0f * static_cast<float>(i + 1), 0}, {40, 0});
+  settle();
+  EXPECT_LT(turned(yaw(), before), 0.01f) << "moving the free cursor turns nothing";
+  mouse(empty, {0, 0});
+  engine::Input::Inject(InputEvent::MouseButton(0, true, empty));
+  World().RunFrames(2);
+  EXPECT_FALSE(CPIM::GetButton("Fire")) << "a click off the controls fires nothing";
+  engine::Input::Inject(InputEvent::MouseButton(0, false, empty));
+  World().RunFrames(2);
+
+  // The fire button, the stick and the look pad, each pressed and dragged with the mouse.
+  Vector2 fire = driver->ScreenCenter(T + "Fire");
+  mouse(fire, {0, 0});
+  engine::Input::Inject(InputEvent::MouseButton(0, true, fire));
+  World().RunFrames(2);
+  EXPECT_TRUE(CPIM::GetButton("Fire")) << "the fire button, clicked";
+  engine::Input::Inject(InputEvent::MouseButton(0, false, fire));
+  World().RunFrames(2);
+  EXPECT_FALSE(CPIM::GetButton("Fire"));
+
+  Vector2 stick = driver->ScreenCenter(T + "Stick");
+  mouse(stick, {0, 0});
+  engine::Input::Inject(InputEvent::MouseButton(0, true, stick));
+  World().Frame();
+  mouse(stick + Vector2{0, 80}, {0, 80});
+  World().Frame();
+  EXPECT_GT(CPIM::GetAxis("Vertical"), 0.5f) << "the stick, dragged";
+  engine::Input::Inject(InputEvent::MouseButton(0, false, at));
+  World().RunFrames(2);
+  EXPECT_EQ(CPIM::GetAxis("Vertical"), 0.0f);
+
+  settle();
+  before = yaw();
+  Vector2 pad{900, 400};
+  mouse(pad, {0, 0});
+  engine::Input::Inject(InputEvent::MouseButton(0, true, pad));
+  World().Frame();
+  for (int i = 1; i <= 6; ++i) mouse(pad + Vector2{30.0f * static_cast<float>(i), 0}, {30, 0});
+  engine::Input::Inject(InputEvent::MouseButton(0, false, at));
+  settle();
+  EXPECT_GT(turned(yaw(), before), 1.0f) << "the look pad, dragged";
+
+  // Captured again: the mouse looks once more.
+  key(engine::KeyCode::Tab);
+  World().Frame();
+  EXPECT_FALSE(controls->CursorFree());
+  EXPECT_EQ(screen.CursorLock(), engine::CursorLockMode::Locked);
+  EXPECT_EQ(driver->TextOf(T + "CursorHint"), "Tab · mouse on the controls");
+  before = yaw();
+  for (int i = 0; i < 5; ++i) mouse(at, {40, 0});
+  settle();
+  EXPECT_GT(turned(yaw(), before), 1.0f);
+
+  // Freed and left: the menus get an ordinary mouse.
+  key(engine::KeyCode::Tab);
+  ASSERT_TRUE(engine::Input::MousePointerOnly());
+  GameManager::Instance()->LoadHomeScreen();
+  ASSERT_TRUE(run->FramesUntil([this] { return run->InMenus(); }));
+  EXPECT_FALSE(engine::Input::MousePointerOnly());
+  CPIM::UnRegisterVirtualButton("Fire");
 }
 
 // Each touch button holds the input name the player and the weapons read, for as long as the finger

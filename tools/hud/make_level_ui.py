@@ -266,10 +266,15 @@ def touch():
               {"type": "Button", "onClick": [handler("Touch", "OnAutoShotToggle")]}], [
                  label("On", "hud.touch.auto_on", rect((0.5, 0.5), None, (0, 0), (96, 40)), 20, color=GOLD),
                  label("Off", "hud.touch.auto_off", rect((0.5, 0.5), None, (0, 0), (96, 40)), 20, color=DIM)]),
+        # The key that frees the mouse for these controls (and captures it again); keyboard only.
+        node("CursorHint", rect((0.5, 0), None, (0, 138), (330, 34)), [image(GLASS, SPRITE_BUTTON)], [
+            value("Text", fill(), 18, color=DIM)], active=False),
     ])
+    hints.append(T + "CursorHint")
     return node("Touch", fill(), [{"type": "UITouchControls", "_controls": "Touch/Controls", "_powerups": "Touch/Powerups",
                                    "_keyHints": hints, "_fireButtons": [T + "Fire", T + "FireLeft"],
-                                   "_autoShotOn": T + "AutoShot/On", "_autoShotOff": T + "AutoShot/Off"}],
+                                   "_autoShotOn": T + "AutoShot/On", "_autoShotOff": T + "AutoShot/Off",
+                                   "_cursorHint": T + "CursorHint/Text"}],
                 [controls, node("Powerups", fill(), [], powerups)])
 
 
@@ -662,7 +667,10 @@ def loading_scene():
                        "maxValue": 1, "value": 0, "interactable": False, "transition": "None"}], [
                          node("Background", fill(), [image("#00000080", SPRITE_BUTTON)]),
                          node("Fill Area", fill(), [], [node("Fill", fill(), [image(ACCENT, SPRITE_BUTTON)])])]),
-            ])]}
+            ]),
+            # The maker's other apps between the title and the tips when no rectangle ad is ready.
+            {"prefab": "Resources/UI/Menu/PromotionBanner", "name": "PromotionBanner",
+             "overrides": {"RectTransform": {"anchoredPosition": [0, -45], "sizeDelta": [480, 150]}}}]}
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
               "components": [{"type": "Camera", "backgroundColor": "#14181E", "fieldOfView": 60},
                              {"type": "AudioListener"}]}

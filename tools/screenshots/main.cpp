@@ -1,9 +1,9 @@
 // vardosk_screenshots: plays the game headless from a fresh data folder, taps through the menus
 // into the first level, wins it, and writes a picture of each screen on the way (drawn offscreen).
 //   vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]
-// The level is drawn twice: as a mouse-and-keyboard player sees it and with the touch layout
-// (level_touch). --touch shows the touch layout throughout (as on a phone); --extra adds the pause
-// panel and its popups.
+// The level is drawn twice: as a window shows it (the touch layout with its keyboard hints) and
+// as a phone does, once a finger has played (level_touch). --touch draws the phone's look
+// throughout; --extra adds the pause panel and its popups.
 #include <stdlib.h>
 
 #include <charconv>

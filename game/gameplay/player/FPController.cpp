@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/bus/EventBus.h"
+#include "engine/input/Input.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -136,7 +137,8 @@ bool FPController::IsSprintDirection(SprintDirection direction, float vertical, 
 }
 
 void FPController::ApplyCursorLock(bool playing) {
-  bool want = playing && cameraLook.GetLockCursor();
+  // A mouse freed to work the on-screen controls needs its cursor.
+  bool want = playing && cameraLook.GetLockCursor() && !engine::Input::MousePointerOnly();
   if (want == cursorLocked) return;
   cursorLocked = want;
   cameraLook.SetCursorLock(want);

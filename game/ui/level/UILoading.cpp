@@ -5,6 +5,7 @@
 #include "game/core/App.h"
 #include "game/core/SoundManager.h"
 #include "game/services/Ads/Ads.h"
+#include "game/ui/menu/UICrosspromotionRectBanner.h"
 
 using OVFramework::Framework::App;
 namespace Ads = OVFramework::Services::Ads;
@@ -39,9 +40,14 @@ void UILoading::OnEnable() {
   _canStart = false;
   ShowOne(_tips);
   Ads::Ads* ads = App::Ads();
-  bool rectangle = ads && !App::FirstSession() && ads->RectangleBannerReady();
-  if (rectangle) {
-    ads->TryShowRectangleBanner(Ads::BannerPosition::Center);
+  UICrosspromotionRectBanner* promotion = UICrosspromotionRectBanner::Instance();
+  bool rectangle = ads && ads->RectangleBannerReady();
+  bool promoted = promotion && promotion->Loaded();
+  if (!App::FirstSession() && (rectangle || promoted)) {
+    if (rectangle)
+      ads->TryShowRectangleBanner(Ads::BannerPosition::Center);
+    else
+      promotion->Show();
     _showingAds = true;
   } else {
     _showingAds = false;
@@ -79,7 +85,8 @@ void UILoading::StartLevel() {
   if (started) return;
   started = true;
   App::ActivateScene();
-  if (Ads::Ads* ads = App::Ads()) {
+  if (UICrosspromotionRectBanner* promotion = UICrosspromotionRectBanner::Instance()) promotion->Hide();
+  if (Ads::Ads* ads = App::IsVaild() ? App::Ads() : nullptr) {
     ads->HideBanner();
     ads->HideRectangleBanner();
   }

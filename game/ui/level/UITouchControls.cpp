@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "game/core/App.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/ui/level/HudTexts.h"
 
 using engine::CrossPlatformInputManager;
 using OVFramework::Framework::App;
@@ -30,19 +31,36 @@ void UITouchControls::EnterTouchInput() {
 }
 
 void UITouchControls::OnEnable() {
-  if (touchMode) EnterTouchInput();
+  // A finger works the layout from the first frame; the devices keep playing beside it.
+  EnterTouchInput();
   sighted = false;
   zoom = engine::EventBus::Default().Subscribe("fwztg", [this](bool on) {
     sighted = on;
     Apply();
   });
   Apply();
+  DrawCursorHint();
 }
 
 void UITouchControls::OnDisable() {
   zoom.Reset();
+  SetCursorFree(false);
   if (switched) CrossPlatformInputManager::SwitchActiveInputMethod(before);
   switched = false;
+}
+
+void UITouchControls::SetCursorFree(bool on) {
+  if (engine::Device::IsAndroid()) on = false;
+  if (on == cursorFree) return;
+  cursorFree = on;
+  // The player's controller frees or captures the cursor from this on its next frame.
+  engine::Input::SetMousePointerOnly(on);
+  DrawCursorHint();
+}
+
+void UITouchControls::DrawCursorHint() {
+  if (engine::Text* t = _cursorHint.get())
+    t->SetText(HudTexts::Get(cursorFree ? _cursorFreeKey : _cursorLockedKey));
 }
 
 bool UITouchControls::FireButtonsShown() const { return !App::AutoShot() || sighted; }
@@ -63,10 +81,13 @@ void UITouchControls::Apply() {
 
 void UITouchControls::Update() {
   if (!touchMode && engine::Input::TouchCount() > 0) SetTouchMode(true);
-  if (touchMode) EnterTouchInput();
+  EnterTouchInput();
   if (drawnTouch != touchMode) Apply();
   GameManager* gm = GameManager::Instance();
   bool playing = !gm || gm->Playing();
-  Show(_controls, playing && touchMode);
+  if (playing && !engine::Device::IsAndroid() && engine::Input::HasAxis(kFreeCursorButton) &&
+      engine::Input::GetButtonDown(kFreeCursorButton))
+    SetCursorFree(!cursorFree);
+  Show(_controls, playing);
   Show(_powerups, playing);
 }
