@@ -697,7 +697,7 @@ def exit_popup():
                  (520, 320), [
         label("Title", "menu.exit.title", rect((0.5, 1), (0.5, 1), (0, -50), (480, 50)), 36, color=ACCENT),
         node("Plain", fill(), [], [label("Text", "menu.exit.question", rect((0.5, 0.5), None, (0, 20), (460, 80)), 28)]),
-        node("Ads", rect((0.5, 0.5), None, (0, 20), (300, 100)), [], active=False),
+        node("Ads", rect((0.5, 0.5), None, (0, 15), (440, 130)), [], active=False),
         button("Stay", rect((0.5, 0), (0.5, 0), (-120, 56), (200, 80)), [handler(".", "Dismiss")], key="menu.exit.stay",
                color=GREEN),
         button("Quit", rect((0.5, 0), (0.5, 0), (120, 56), (200, 80)), [handler(".", "OnExitGame")],

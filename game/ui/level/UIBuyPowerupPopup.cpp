@@ -4,6 +4,7 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/App.h"
 #include "game/model/Store.h"
 #include "game/services/Ads/Ads.h"
@@ -97,8 +98,12 @@ void UIBuyPowerupPopup::FlyIcons(int count) {
   std::erase_if(flying, [](const engine::Ref<engine::GameObject>& g) { return !g; });
   if (icon && target && parent) {
     for (int i = 0; i < count; ++i) {
-      engine::GameObject* copy = engine::Instantiate(icon->gameObject(), &icon->transform(), false);
-      copy->transform().SetParent(parent, true);
+      // Laid out under the popup's parent first, then put where the icon is: a rectangle moved to
+      // another parent is placed again from its anchors, which would start it elsewhere.
+      engine::Vector3 from = icon->transform().Position();
+      engine::GameObject* copy = engine::Instantiate(icon->gameObject(), parent, false);
+      if (auto* rect = copy->GetComponent<engine::RectTransform>()) rect->AnchoredPosition();
+      copy->transform().SetPosition(from);
       copy->SetActive(true);
       flying.emplace_back(copy);
       auto move = engine::Tweens::Move(copy->transform(), target->Position(), 0.5f);

@@ -25,6 +25,7 @@ class UIBuyPowerupPopup : public UI::UIPopupWindow {
   // Flies `count` copies of the icon to the button, 0.1 s apart, then dismisses.
   void FlyIcons(int count);
   int IconsInFlight() const;
+  const std::vector<engine::Ref<engine::GameObject>>& Flying() const { return flying; }
 
   void OnEnable() override;
   void OnDisable() override;

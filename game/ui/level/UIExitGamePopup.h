@@ -1,8 +1,12 @@
 #pragma once
-// The menu's quit confirmation, with a banner area when a rectangle ad is ready.
+// The menu's quit confirmation, with a banner area when a rectangle ad or a promotion picture is
+// ready.
+#include "engine/base/Vector2.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/ui/menu/UIPopupWindow.h"
+
+class UICrosspromotionRectBanner;
 
 class UIExitGamePopup : public OVFramework::Framework::UI::UIPopupWindow {
  public:
@@ -25,4 +29,10 @@ class UIExitGamePopup : public OVFramework::Framework::UI::UIPopupWindow {
     UIPopupWindow::RegisterMessages(m);
     m.Add("OnExitGame", &UIExitGamePopup::OnExitGame);
   }
+
+ private:
+  void ShowPromotion(UICrosspromotionRectBanner& promotion);
+
+  engine::Ref<engine::GameObject> moved;  // the promotion banner, while placed over this popup
+  engine::Vector2 savedPosition, savedSize;
 };

@@ -11,6 +11,8 @@
 using OVFramework::Framework::App;
 
 std::string UIOptionWindow::VersionText(const std::string& version, const std::string& build) {
+  // Without build information there is no version to tell; "v()" would only puzzle.
+  if (version.empty() && build.empty()) return {};
   return "v" + version + "(" + build + ")";
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Time.h"
 #include "game/core/App.h"
 #include "game/ui/level/UIEndScreen.h"
+#include "game/ui/level/UIOptionWindow.h"
 #include "game/ui/level/UIPause.h"
 #include "game/ui/level/UIUnlockedPopup.h"
 
@@ -44,6 +45,25 @@ TEST_F(LevelScreensTest, PauseButtonsActOnceAndOnlyWhileThePanelIsUp) {
   EXPECT_EQ(resumed, 1);
   EXPECT_EQ(left, 0);
   EXPECT_FALSE(pause->IsShown());
+}
+
+// The version line, and the hidden gesture on it: three taps each within a second of the last
+// unlock once; a slow tap starts over without counting itself.
+TEST_F(LevelScreensTest, OptionsVersionTextAndItsThreeTapGesture) {
+  EXPECT_EQ(UIOptionWindow::VersionText("1.4.2", "87"), "v1.4.2(87)");
+  EXPECT_EQ(UIOptionWindow::VersionText("", ""), "") << "no build information, no version";
+  auto* go = Rect("Options", nullptr, {10, 10});
+  go->gameObject().SetActive(false);
+  auto* options = go->gameObject().AddComponent<UIOptionWindow>();
+  auto wait = [&](float seconds) { world.RunFrames(static_cast<int>(seconds * 60 + 0.5f)); };
+  std::string unlocked;
+  auto tap = [&] { unlocked += options->OnVersionTap() ? "U" : "."; };
+  tap(), wait(0.4f), tap(), wait(0.4f), tap();
+  EXPECT_EQ(unlocked, "..U");
+  unlocked.clear();
+  tap(), wait(0.4f), tap(), wait(1.5f), tap();  // the slow one starts over
+  wait(0.4f), tap(), wait(0.4f), tap(), wait(0.4f), tap();
+  EXPECT_EQ(unlocked, ".....U");
 }
 
 class EndScreenTest : public LevelScreensTest {

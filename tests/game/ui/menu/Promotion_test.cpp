@@ -255,3 +255,31 @@ TEST(PromotionWidgets, WithoutTheServiceTheIconAndTheBannerRemoveThemselves) {
 }
 
 }  // namespace
+
+// With no rectangle ad ready, the quit question shows the promotion picture in its banner layout,
+// and takes the picture away when it closes.
+TEST_F(PromotionTest, TheExitQuestionShowsThePromotionWhereNoAdIsReady) {
+  Start({{"com.example.alpha", {240, 150, 30, 255}, true}});
+  const std::string picture = m.Popup("PromotionBanner/Group/Picture");
+  ASSERT_TRUE(m.Tap(m.Popup("SplashAdPopup/Panel/Close")));
+  ASSERT_FALSE(m.ui.IsVisible(picture));
+  m.ui.Back();
+  m.Frames(20);
+  ASSERT_TRUE(m.ui.IsVisible(m.Popup("ExitGamePopup/Panel/Quit")));
+  EXPECT_TRUE(m.ui.IsVisible(m.Popup("ExitGamePopup/Panel/Ads")));
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("ExitGamePopup/Panel/Plain")));
+  EXPECT_TRUE(m.ui.IsVisible(picture));
+  // Inside the popup's banner area, clear of its buttons.
+  auto box = [&](const std::string& path) {
+    return m.ui.Get<engine::RectTransform>(path)->GetWorldCorners();
+  };
+  auto shown = box(picture), area = box(m.Popup("ExitGamePopup/Panel/Ads")),
+       quit = box(m.Popup("ExitGamePopup/Panel/Quit"));
+  EXPECT_TRUE(shown[0].x >= area[0].x - 0.5f && shown[0].y >= area[0].y - 0.5f &&
+              shown[2].x <= area[2].x + 0.5f && shown[2].y <= area[2].y + 0.5f);
+  EXPECT_GT(shown[0].y, quit[2].y);
+  m.ui.Back();
+  m.Frames(20);
+  EXPECT_FALSE(m.ui.IsVisible(m.Popup("ExitGamePopup")));
+  EXPECT_FALSE(m.ui.IsVisible(picture));
+}
