@@ -25,6 +25,7 @@
 #include "game/gameplay/ai/SoldierHitZone.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/gameplay/level/HitInfo.h"
+#include "game/gameplay/player/IHealth.h"
 #include "game/gameplay/player/PlayerHitMarker.h"
 #include "game/gameplay/weapons/Crosshair.h"
 #include "game/model/ProfileData.h"
@@ -38,6 +39,8 @@
 #include "game/ui/level/UILoading.h"
 #include "game/ui/level/UIPowerupInfo.h"
 #include "game/ui/level/UITouchControls.h"
+#include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UIScreen.h"
 #include "tests/e2e/E2eApp.h"
 
 namespace e2e {
@@ -205,6 +208,7 @@ TEST_F(LevelScreensTest, WinningShowsTheEndScreenAndTheDoubleRewardPaysOnceOnTwo
   ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }));
   EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/Total/Value"),
             OVFramework::Utilities::BigNumberFormatter::Shared().Format(reward + gm->TalentReward()));
+  EXPECT_TRUE(driver->IsVisible("LevelUI/EndScreen/Panel/Buttons/Continue"));
   int coins = App::User()->SoftCurrency();
   // The development ads: a video completes at once, inside the tap.
   OVFramework::Services::ServicePlatform::SetEditor(true);
@@ -227,6 +231,10 @@ TEST_F(LevelScreensTest, WinningShowsTheEndScreenAndTheDoubleRewardPaysOnceOnTwo
   driver->Click("LevelUI/EndScreen/Panel/Buttons/Home");
   EXPECT_TRUE(screen->ChainRunning());
   ASSERT_TRUE(run->FramesUntil([this] { return run->InMenus(); }));
+  World().RunFrames(10);
+  auto* control = OVFramework::Framework::UI::UIControl::Instance();
+  ASSERT_TRUE(control && control->CurrentScreen());
+  EXPECT_EQ(control->CurrentScreen()->ScreenType(), OVFramework::Framework::UI::UIScreenType::Map);
   EXPECT_TRUE(HUDDamage::Texts().empty());
   EXPECT_TRUE(HUDPlayerHitMaker::Hits().empty());
   EXPECT_EQ(Radar::Instance(), nullptr);
@@ -243,12 +251,41 @@ TEST_F(LevelScreensTest, ALostLevelShowsTheFailureRowsWithoutATimeRewardAndRetri
   EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Won"));
   EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/TimeLeft/Count"), UIHUD::FormatTime(left));
   EXPECT_EQ(driver->TextOf("LevelUI/EndScreen/Panel/TimeLeft/Reward"), "0");
+  // Nothing won: no Next (it would replay the level) and, with no reward, nothing to double.
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Buttons/Continue"));
+  ASSERT_EQ(gm->Reward(), 0);
+  OVFramework::Services::ServicePlatform::SetEditor(true);
+  World().RunFrames(2);
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Double"));
+  OVFramework::Services::ServicePlatform::SetEditor(false);
   EXPECT_TRUE(driver->Click("LevelUI/EndScreen/Panel/Buttons/Retry"));
   // The level loads again through the loading screen and plays from the start.
   ASSERT_TRUE(run->FramesUntil([] { return engine::FindObjectOfType<UILoading>() != nullptr; }));
   ASSERT_TRUE(run->FramesUntil([this] { return InLevel(); }));
   EXPECT_EQ(GameManager::Instance()->Killed(), 0);
   EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen"));
+}
+
+// The player killed in the fight: the failure rows, then the end screen's Map button leads to the
+// campaign map.
+TEST_F(LevelScreensTest, ADeathLeadsThroughTheEndScreenBackToTheMap) {
+  EnterLevel();
+  World().RunFrames(30);
+  auto* health =
+      engine::GameObject::FindWithTag("Player")->GetComponentInChildren<Ferrox::Runtime::IHealth>();
+  ASSERT_NE(health, nullptr);
+  health->TakeDamage(health->GetMaxHealth() * 2);
+  ASSERT_TRUE(run->FramesUntil([this] { return driver->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }));
+  EXPECT_EQ(GameManager::Instance()->GetGameSubState(), GameSubState::GAMEOVER);
+  EXPECT_TRUE(driver->IsVisible("LevelUI/EndScreen/Panel/Lost"));
+  EXPECT_FALSE(driver->IsVisible("LevelUI/EndScreen/Panel/Won"));
+  EXPECT_TRUE(driver->Click("LevelUI/EndScreen/Panel/Buttons/Home"));
+  ASSERT_TRUE(run->FramesUntil([this] { return run->InMenus(); }));
+  World().RunFrames(10);
+  auto* control = OVFramework::Framework::UI::UIControl::Instance();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->CurrentScreen(), nullptr);
+  EXPECT_EQ(control->CurrentScreen()->ScreenType(), OVFramework::Framework::UI::UIScreenType::Map);
 }
 
 TEST_F(LevelScreensTest, LeavingMidLevelReturnsToTheMapWithNothingLeftInTheLists) {

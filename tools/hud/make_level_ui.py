@@ -347,7 +347,11 @@ def end_screen():
         label("Label", "hud.end.total", rect((0, 0.5), None, (148, 0), (240, 50)), 30, "MiddleLeft"),
         node("Coin", rect((1, 0.5), None, (-30, 0), (40, 40)), [image(GOLD, icon("Coin"))]),
         value("Value", rect((1, 0.5), None, (-152, 0), (180, 56)), 36, "MiddleRight", GOLD)])
-    buttons = node("Buttons", rect((0.5, 0), None, (0, 60), (900, 90)), [], [
+    # A row that centres what shows: Next only after a win (after a loss it would replay the level).
+    buttons = node("Buttons", rect((0.5, 0), None, (0, 60), (900, 90)), [
+        {"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": "MiddleCenter",
+         "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
+         "childForceExpandHeight": False}], [
         button("Home", rect((0.5, 0.5), None, (-330, 0), (200, 84)), [handler("EndScreen", "OnBack")], PANEL2,
                "hud.end.home", "Home"),
         button("Retry", rect((0.5, 0.5), None, (-110, 0), (200, 84)), [handler("EndScreen", "OnRetry")], PANEL2,
@@ -364,7 +368,7 @@ def end_screen():
         label("Lost", "hud.end.lost", rect((0.5, 1), None, (0, -60), (440, 70)), 48, color=RED, active=False),
         *rows, talent, total, buttons, double])
     fields = {"_panel": "EndScreen/Panel", "_tweens": groups, "_buttons": E + "Buttons", "_btnDouble": E + "Double",
-              "_succeedObjs": [E + "Won"], "_failedObjs": [E + "Lost"],
+              "_succeedObjs": [E + "Won", E + "Buttons/Continue"], "_failedObjs": [E + "Lost"],
               "_killedCountText": E + "Kills/Count", "_killedRewardText": E + "Kills/Reward",
               "_headshotCountText": E + "Headshots/Count", "_headshotRewardText": E + "Headshots/Reward",
               "_numberString": "hud.end.count", "_timeLeftText": E + "TimeLeft/Count",

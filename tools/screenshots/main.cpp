@@ -3,7 +3,8 @@
 //   vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]
 // The level is drawn twice: as a window shows it (the touch layout with its keyboard hints) and
 // as a phone does, once a finger has played (level_touch). --touch draws the phone's look
-// throughout; --extra adds the pause panel and its popups.
+// throughout; --extra adds the pause panel and its popups, the weapon switch, a lost level's end
+// screen and the loading screen of its retry.
 #include <stdlib.h>
 
 #include <charconv>
@@ -25,6 +26,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -35,6 +37,7 @@
 #include "game/core/CustomPrefs.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/model/PowerupData.h"
+#include "game/ui/level/UILoading.h"
 #include "game/ui/level/UITouchControls.h"
 
 namespace {
@@ -180,6 +183,21 @@ class Shooter {
         return 1;
       gm->Resume();
       Frames(5);
+      if (!Tap("LevelUI/Touch/Controls/SwitchWeapon", 30) || !Shot("weapon_switch")) return 1;
+      if (!Tap("LevelUI/WeaponSwitch/Panel/Close", 30)) return 1;
+      // A lost level, then Retry through the loading screen into the level again.
+      gm->GameOver();
+      if (!Until([this] { return ui->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }))
+        return Fail("the lost level's end screen never offered its buttons");
+      Frames(30);
+      if (!Shot("end_lost") || !Tap("LevelUI/EndScreen/Panel/Buttons/Retry", 1)) return 1;
+      if (!Until([] { return engine::FindObjectOfType<UILoading>() != nullptr; }))
+        return Fail("no loading screen");
+      Frames(45);
+      if (!Shot("loading")) return 1;
+      if (!Until([this] { return InLevel(); })) return Fail("the level never started again");
+      Frames(30);
+      gm = GameManager::Instance();
     }
     for (int i = 0, n = gm->TotalEnemiesCount(); i < n; ++i) gm->OnEnemyDeath(nullptr, i == 0);
     if (!Until([this] { return ui->IsVisible("LevelUI/EndScreen/Panel/Buttons"); }))

@@ -124,7 +124,9 @@ void UIEndScreen::Update() {
     return;
   }
   Ads::Ads* ads = App::Ads();
-  bool can = ads && ads->CanShowIncentivizedVideo();
+  // A level that paid nothing has nothing to double: no video for it.
+  GameManager* gm = GameManager::Instance();
+  bool can = ads && ads->CanShowIncentivizedVideo() && gm && gm->Reward() > 0;
   if (button->ActiveSelf() != can) button->SetActive(can);
 }
 
