@@ -410,20 +410,20 @@ def weapon_cell(path, color, selectable):
     return node(name, rect((0, 1), None, (0, 0), (190, 130)), comps, kids, active=False)
 
 
-def weapon_list(name, r, template):
+def weapon_list(name, r, template, bg="#00000040"):
     content = node("Content", rect((0, 1), (0, 1), (0, 0), (10, 130), (0, 1)),
                    [{"type": "HorizontalLayoutGroup", "spacing": 12, "childControlWidth": False,
                      "childControlHeight": False},
                     {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}], [template])
-    return node(name, r, [image("#00000040", SPRITE_BUTTON, raycast=True), {"type": "RectMask2D"},
+    return node(name, r, [image(bg, SPRITE_BUTTON, raycast=True), {"type": "RectMask2D"},
                           {"type": "ScrollRect",
                            "horizontal": True, "vertical": False}], [content])
 
 
 def weapon_switch():
     W = "WeaponSwitch/Panel/"
-    def lst(group, name, r, template):
-        n = weapon_list(name, r, template)
+    def lst(group, name, r, template, bg="#00000040"):
+        n = weapon_list(name, r, template, bg)
         for c in n["components"]:
             if c["type"] == "ScrollRect":
                 c["content"] = W + group + "/" + name + "/Content"
@@ -432,8 +432,10 @@ def weapon_switch():
         lst("AllOwned", "List", rect((0.5, 0.5), None, (0, -10), (880, 150)), weapon_cell(W + "AllOwned/List/Content/Cell", PANEL2, True))])
     split = node("Split", fill(), [], [
         label("OwnedTitle", "hud.switch.owned", rect((0.5, 1), None, (0, -80), (400, 30)), 22, color=DIM),
+        # Seen only while the ready list (opaque, over it) is hidden for want of a weapon.
+        label("OwnedNone", "hud.switch.none", rect((0.5, 1), None, (0, -180), (860, 60)), 22),
         lst("Split", "Owned", rect((0.5, 1), None, (0, -180), (880, 150)),
-            weapon_cell(W + "Split/Owned/Content/Cell", PANEL2, True)),
+            weapon_cell(W + "Split/Owned/Content/Cell", PANEL2, True), "#171D26"),
         label("LockedTitle", "hud.switch.locked", rect((0.5, 1), None, (0, -275), (400, 30)), 22, color=DIM),
         lst("Split", "Locked", rect((0.5, 1), None, (0, -375), (880, 150)),
             weapon_cell(W + "Split/Locked/Content/Cell", "#30303A", False))],
