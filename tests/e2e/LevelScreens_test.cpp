@@ -99,6 +99,7 @@ TEST_F(LevelScreensTest, LoadingScreenFollowsTheProgressAndActivatesTheHeldLevel
   App::LoadingLevel();
   engine::Ref<UILoading> loading;
   ASSERT_TRUE(run->FramesUntil([&] { return (loading = engine::FindObjectOfType<UILoading>()) != nullptr; }));
+  World().Frame();  // its first frame chooses the long (an ad shows) or the short way
   float duration = loading->Duration();
   EXPECT_TRUE(duration == 2 || duration == 5) << duration;
   int frames = 0;

@@ -39,6 +39,13 @@ void UILoading::OnEnable() {
   _musicPaused = false;
   _canStart = false;
   ShowOne(_tips);
+  pathChosen = false;
+}
+
+// At the first frame rather than on activation: the loading scene's promotion banner learns its
+// picture when it starts, after every object of the scene was enabled.
+void UILoading::ChoosePath() {
+  pathChosen = true;
   Ads::Ads* ads = App::Ads();
   UICrosspromotionRectBanner* promotion = UICrosspromotionRectBanner::Instance();
   bool rectangle = ads && ads->RectangleBannerReady();
@@ -58,6 +65,7 @@ void UILoading::OnEnable() {
 
 void UILoading::Update() {
   if (_canStart) return;
+  if (!pathChosen) ChoosePath();
   _timePasted += engine::Time::DeltaTime();
   if (_timePasted <= _duration) {
     if (engine::Slider* s = _loadingSlider.get())

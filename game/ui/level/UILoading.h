@@ -1,7 +1,8 @@
 #pragma once
 // The loading screen: a random tip, a bar filled over a fixed time toward the progress the
-// application reports (which holds at 0.9 until the level may activate), a rectangle ad meanwhile
-// when one is ready, the music stopped 2 s before the end, and then the level's activation.
+// application reports (which holds at 0.9 until the level may activate), a rectangle ad or a
+// promotion picture meanwhile when one is ready, the music stopped 2 s before the end, and then
+// the level's activation.
 // The bar counts game time; the loaders reset the time scale to 1 before coming here.
 #include <vector>
 
@@ -47,6 +48,7 @@ class UILoading : public engine::Behaviour {
 
  private:
   void StartLevel();
+  void ChoosePath();
 
   float _currentLoadingProgress = 0;
   float _timePasted = 0;
@@ -54,5 +56,6 @@ class UILoading : public engine::Behaviour {
   bool _showingAds = false;
   bool _canStart = false;
   bool started = false;
+  bool pathChosen = false;
   engine::Subscription progress;
 };

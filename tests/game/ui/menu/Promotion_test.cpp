@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Device.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
 #include "engine/sdk/AdPresenter.h"
 #include "engine/sdk/FakeMediationSdk.h"
 #include "engine/sdk/ImageCodec.h"
@@ -15,8 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/level/GameManager.h"
 #include "game/services/Promotion/Crosspromotion.h"
 #include "game/services/ServicePlatform.h"
+#include "game/ui/level/UILoading.h"
 #include "game/ui/menu/UICrosspromotion.h"
 #include "game/ui/menu/UICrosspromotionButton.h"
 #include "game/ui/menu/UICrosspromotionIcon.h"
@@ -282,4 +286,28 @@ TEST_F(PromotionTest, TheExitQuestionShowsThePromotionWhereNoAdIsReady) {
   m.Frames(20);
   EXPECT_FALSE(m.ui.IsVisible(m.Popup("ExitGamePopup")));
   EXPECT_FALSE(m.ui.IsVisible(picture));
+}
+
+// Without a rectangle ad the loading screen shows the promotion picture, takes its long time for it,
+// and takes the picture away when the level starts.
+TEST_F(PromotionTest, TheLoadingScreenShowsThePromotionWhereNoAdIsReady) {
+  Start({{"com.example.alpha", {240, 150, 30, 255}, true}});
+  ASSERT_TRUE(m.Tap(m.Popup("SplashAdPopup/Panel/Close")));
+  e2e::App::LoadingLevel();
+  engine::Ref<UILoading> loading;
+  ASSERT_TRUE(
+      m.run.FramesUntil([&] { return (loading = engine::FindObjectOfType<UILoading>()) != nullptr; }));
+  m.Frames(3);
+  ASSERT_TRUE(loading);
+  EXPECT_EQ(loading->Duration(), 5.0f) << "the long way, for the picture";
+  auto* banner = UICrosspromotionRectBanner::Instance();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->gameObject().GetScene()->Name(), "Loading");
+  ASSERT_TRUE(banner->_group);
+  EXPECT_TRUE(banner->_group->ActiveInHierarchy());
+  ASSERT_TRUE(m.run.FramesUntil([] {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->Playing();
+  }));
+  EXPECT_FALSE(loading) << "the loading scene went with the activation";
 }
