@@ -222,7 +222,7 @@ def home():
             node("Time", rect((0.5, 0), (0.5, 0), (0, 30), (170, 34)), [], [value("Text", fill(), 18, color=DIM)],
                  active=False),
             node("Locked", fill(), [image("#0B0E12B0", SPRITE_PANEL)], [
-                node("Lock", rect((0.5, 0.5), None, (0, 0), (56, 56)), [image(TEXT, icon("Lock"))])], active=False),
+                node("Lock", rect((0.5, 0.5), None, (0, 30), (56, 56)), [image(TEXT, icon("Lock"))])], active=False),
         ]),
     ])
 
@@ -265,7 +265,8 @@ def map_window():
          "_completedGroup": "Strip/LevelList/Scroll/Content/LevelTemplate/Done",
          "_lockedGroup": "Strip/LevelList/Scroll/Content/LevelTemplate/Locked",
          "_canvasGroup": "Strip/LevelList/Scroll/Content/LevelTemplate",
-         "_button": "Strip/LevelList/Scroll/Content/LevelTemplate", "_mapDragable": "Strip/LevelList/Scroll"}], [
+         "_button": "Strip/LevelList/Scroll/Content/LevelTemplate", "_mapDragable": "Strip/LevelList/Scroll",
+         "_pulseScale": 1.1}], [  # within the list's spacing: a larger mark would cover the next level
         node("Current", fill(), [image(ACCENT, SPRITE_BUTTON)], [
             node("Play", rect((1, 0.5), (1, 0.5), (-34, 0), (40, 40)), [image(DARK, icon("Play"))])]),
         node("Done", rect((1, 0.5), (1, 0.5), (-34, 0), (40, 40)), [image(GREEN, icon("Check"))]),
@@ -424,10 +425,10 @@ def thanks_popup():
         "_othersItemPrefab": base + "Others/Rows/RowTemplate", "_equipButton": base + "Equip"}, (560, 440), [
         label("Title", "menu.thanks.title", rect((0.5, 1), (0.5, 1), (0, -44), (500, 56)), 38, color=ACCENT),
         node("Weapon", fill(), [], [
-            node("Picture", rect((0.5, 0.5), None, (0, 20), (220, 220)), [image("#FFFFFF", preserve=True)]),
+            node("Picture", rect((0.5, 0.5), None, (0, 45), (190, 190)), [image("#FFFFFF", preserve=True)]),
             value("Name", rect((0.5, 0), (0.5, 0), (0, 130), (500, 44)), 30)], active=False),
         node("Team", fill(), [], [
-            node("Picture", rect((0.5, 0.5), None, (0, 20), (200, 200)), [image("#FFFFFF")]),
+            node("Picture", rect((0.5, 0.5), None, (0, 45), (190, 190)), [image("#FFFFFF")]),
             value("Name", rect((0.5, 0), (0.5, 0), (0, 130), (500, 44)), 30)], active=False),
         node("Others", fill(), [], [
             node("Rows", rect((0.5, 0.5), None, (0, 20), (500, 180)),
@@ -500,7 +501,7 @@ def talents_window():
             label("Label", "menu.talents.allmaxed", fill(8), 28, color=GREEN)], active=False),
         {"name": "Info", "active": False, "components": [
             fill(), {"type": "UITalentInfoPopup", "_tween": "Info/Bubble", "_container": "Info/Bubble",
-                     "_bgRect": "Info/Bubble", "_canvasRect": "Info", "_offset": [0, 150],
+                     "_bgRect": "Info/Bubble", "_canvasRect": "Info", "_offset": [0, 150], "_topInset": 104,
                      "_lockedObj": info + "Locked", "_unlockedObj": info + "Unlocked", "_txtTitle": info + "Title",
                      "_txtDescription": info + "Description", "_txtCurrentLevel": info + "Unlocked/Now/Level",
                      "_txtNextLevel": info + "Unlocked/Next/Level",

@@ -1,6 +1,7 @@
 // vardosk_screenshots: plays the game headless from a fresh data folder, taps through the menus
 // into the first level, wins it, and writes a picture of each screen on the way (drawn offscreen).
-//   vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]
+//   vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra] [--menus]
+// --menus instead walks every menu screen and popup (menu_*.png), each left with the back key.
 // The level is drawn twice: as a window shows it (the touch layout with its keyboard hints) and
 // as a phone does, once a finger has played (level_touch). --touch draws the phone's look
 // throughout; --extra adds the pause panel and its popups, the weapon switch, a lost level's end
@@ -37,8 +38,11 @@
 #include "game/core/CustomPrefs.h"
 #include "game/gameplay/level/GameManager.h"
 #include "game/model/PowerupData.h"
+#include "game/model/RegionList.h"
+#include "game/model/WeaponData.h"
 #include "game/ui/level/UILoading.h"
 #include "game/ui/level/UITouchControls.h"
+#include "game/ui/menu/UIWeaponScrollView.h"
 
 namespace {
 
@@ -48,7 +52,7 @@ using OVFramework::Framework::AppState;
 struct Options {
   std::filesystem::path out = "docs/images";
   int width = 1280, height = 720;
-  bool touch = false, extra = false;
+  bool touch = false, extra = false, menus = false;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -144,6 +148,7 @@ class Shooter {
     if (!Until([this] { return InMenus(); })) return Fail("the menus never came up");
     Frames(90);  // the balance counts up
     const std::string w = "Canvas/Windows/";
+    if (options.menus) return MenuTour();
     if (!Shot("home")) return 1;
     if (!Tap(w + "HomeWindow/Weapons", 90) || !Shot("weapons")) return 1;
     // The first region's card opens its levels; the first level is the one to play.
@@ -205,6 +210,80 @@ class Shooter {
     Frames(30);
     return Shot("end") ? 0 : 1;
   }
+  // Each stop: the taps from the home screen, a picture, then back home with the back key.
+  int MenuTour() {
+    const std::string w = "Canvas/Windows/", p = "Canvas/Popups/", bar = w + "TopBar/Bar/";
+    auto back = [this](int n) {
+      for (int i = 0; i < n; ++i) {
+        ui->Back();
+        Frames(30);
+      }
+    };
+    // Every fifth change of screen may bring the rectangle ad: closed as a player would.
+    auto tap = [&](const std::string& path, int settle = 60) {
+      if (!Tap(path, settle)) return false;
+      if (ui->IsVisible(p + "SplashAdPopup/Panel/Close")) return Tap(p + "SplashAdPopup/Panel/Close", settle);
+      return true;
+    };
+    auto stop = [&](const std::vector<std::string>& taps, const std::string& name, int backs,
+                    int settle = 60) {
+      for (auto& t : taps)
+        if (!tap(t, settle)) return false;
+      if (!Shot("menu_" + name)) return false;
+      back(backs);
+      return true;
+    };
+    ProfileData* user = App::User();
+    if (!user) return Fail("no profile");
+    if (!Shot("menu_home") || !stop({bar + "Exit"}, "quit", 1)) return 1;
+    if (!stop({w + "HomeWindow/Weapons"}, "weapons", 0, 90)) return 1;
+    // A weapon not owned yet: its buy panel, the thanks for it, and the shortfall for another.
+    auto* strip = ui->Get<UIWeaponScrollView>(w + "ShopWindow/Strip");
+    std::vector<UIWeaponCell*> forSale;
+    if (strip)
+      for (auto& c : strip->Cells())
+        if (c && c->Weapon() && !c->Weapon()->Owned()) forSale.push_back(c.get());
+    if (forSale.size() >= 2) {
+      user->SetSoftCurrency(*forSale[0]->Weapon()->SoftCurrencyCost() + 50);
+      forSale[0]->Select();
+      Frames(90);
+      if (!Shot("menu_weapons_buy") || !stop({w + "ShopWindow/Actions/Buy/Soft"}, "thanks_weapon", 1))
+        return 1;
+      forSale[1]->Select();
+      Frames(30);
+      if (!stop({w + "ShopWindow/Actions/Buy/Soft"}, "shortfall", 1)) return 1;
+    }
+    back(1);
+    // The current level's pulse while it plays, and at rest.
+    if (!stop({w + "HomeWindow/Campaign"}, "map", 0) ||
+        !stop({w + "MapWindow/Strip/CardTemplate(Clone)"}, "map_opening", 0, 50))
+      return 1;
+    Frames(90);
+    if (!Shot("menu_map_open")) return 1;
+    back(1);
+    user->SetSoftCurrency(100000);
+    if (!stop({w + "HomeWindow/TalentsBig"}, "talents", 0) ||
+        !stop({w + "TalentsWindow/Grid/CellTemplate(Clone)"}, "talent_tooltip", 0) ||
+        !tap(w + "TalentsWindow/Info/Close", 30) ||
+        !stop({w + "TalentsWindow/Upgrade/Soft"}, "roulette", 0, 40) ||
+        !Until([&] { return ui->IsVisible(p + "TalentUpgradedPopup/Panel/Ok"); }, 900))
+      return Fail("the roulette never ended");
+    Frames(30);
+    if (!Shot("menu_talent_upgraded")) return 1;
+    back(2);
+    if (!stop({w + "HomeWindow/Team"}, "squad", 1, 90) ||
+        !stop({w + "HomeWindow/RankingBig"}, "statistics", 1, 90) || !stop({bar + "Profile"}, "profile", 0) ||
+        !stop({w + "PlayerInfoWindow/Card/Avatar/Change"}, "avatar", 2) ||
+        !stop({bar + "Options"}, "options", 1) || !stop({bar + "Package"}, "packstore_packages", 0) ||
+        !stop({w + "PackStoreWindow/Scroll/Content/Medkits/Soft"}, "thanks_pack", 2) ||
+        !stop({bar + "Coins/Plus"}, "packstore_coins", 1))
+      return 1;
+    if (RegionData* first = user->Regions()[0]) first->SetCurrentLevel(5);  // the daily bonus opens
+    if (!tap(bar + "Options")) return 1;
+    back(1);
+    if (!stop({w + "HomeWindow/Daily"}, "daily", 1)) return 1;
+    return 0;
+  }
   int Fail(const char* why) {
     std::fprintf(stderr, "vardosk_screenshots: %s\n", why);
     return 1;
@@ -236,8 +315,11 @@ int main(int argc, char** argv) {
       o.touch = true;
     } else if (args[i] == "--extra") {
       o.extra = true;
+    } else if (args[i] == "--menus") {
+      o.menus = true;
     } else {
-      std::fprintf(stderr, "usage: vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra]\n");
+      std::fprintf(stderr,
+                   "usage: vardosk_screenshots [--out DIR] [--size WxH] [--touch] [--extra] [--menus]\n");
       return 2;
     }
   }

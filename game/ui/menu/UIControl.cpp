@@ -12,6 +12,7 @@
 #include "game/core/SoundManager.h"
 #include "game/services/Ads/Ads.h"
 #include "game/services/Ads/AppOpenAdManager.h"
+#include "game/ui/menu/UIBuyItemThanks.h"
 #include "game/ui/menu/UICrosspromotionRectBanner.h"
 
 namespace OVFramework::Framework::UI {
@@ -122,7 +123,8 @@ void UIControl::BackAction() {
 }
 
 void UIControl::OnBackKey() {
-  // On the desktop Escape is the only way out of a dialog, so it closes the top popup first.
+  // On the desktop Escape is the only way out of a dialog, so it closes the top popup first, then a
+  // popup that lives inside one of the screen's windows (a tooltip).
   if (_windowManager) {
     auto popups = _windowManager->ActivePopupWindows();
     if (!popups.empty()) {
@@ -130,6 +132,15 @@ void UIControl::OnBackKey() {
       return;
     }
   }
+  if (UIScreen* current = _currentScreen.get())
+    for (auto& w : current->Windows()) {
+      if (!w) continue;
+      for (UIPopupWindow* p : w->gameObject().GetComponentsInChildren<UIPopupWindow>())
+        if (p->Showing() && !p->Dismissing()) {
+          p->Dismiss();
+          return;
+        }
+    }
   BackAction();
 }
 
@@ -154,6 +165,11 @@ UIPopupWindow* UIControl::GetPopupNamed(std::string_view typeName) const {
     if (info && info->name == typeName) return p;
   }
   return nullptr;
+}
+
+void UIControl::ShowThanks(Store::IBuyable* item) {
+  UIControl* control = Instance();
+  if (auto* thanks = control ? control->GetPopup<UIBuyItemThanks>() : nullptr) thanks->Show(item);
 }
 
 void UIControl::Quit() { App::Quit(); }

@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 #include "game/core/MenuStartup.h"
 #include "game/core/UIScreenType.h"
+#include "game/model/IBuyable.h"
 #include "game/ui/menu/UIScreen.h"
 #include "game/ui/menu/UIWindowManager.h"
 
@@ -56,6 +57,8 @@ class UIControl : public engine::Behaviour {
   }
   // A popup found by its registered type name (a popup type that lives in another area).
   UIPopupWindow* GetPopupNamed(std::string_view typeName) const;
+  // The item-thanks popup for a pack granted outside a buy panel (the free coins).
+  static void ShowThanks(Store::IBuyable* item);
   static void Quit();
   // The cross-promotion banner's picture is ready to stand in for a rectangle ad.
   static bool CrossPromotionBannerLoaded();

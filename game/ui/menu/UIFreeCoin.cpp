@@ -3,7 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/App.h"
 #include "game/services/Ads/Ads.h"
-#include "game/ui/menu/UIBuyPopups.h"
 #include "game/ui/menu/UIControl.h"
 
 using OVFramework::Framework::App;
@@ -22,15 +21,12 @@ void UIFreeCoin::OnButtonClick() {
   videoPending = true;
   std::weak_ptr<int> alive = life;
   auto* pack = _itemData;
-  ads->ShowIncentivizedVideo(
-      OVFramework::Services::Ads::VideoLocation::Home, [this, alive, pack](bool completed) {
-        if (alive.expired() || !videoPending) return;
-        videoPending = false;
-        if (!completed) return;
-        pack->BuyApply(1);
-        auto* control = OVFramework::Framework::UI::UIControl::Instance();
-        if (auto* thanks =
-                control ? control->GetPopup<OVFramework::Framework::Store::UI::UIBuyThanks>() : nullptr)
-          thanks->Show(pack);
-      });
+  ads->ShowIncentivizedVideo(OVFramework::Services::Ads::VideoLocation::Home,
+                             [this, alive, pack](bool completed) {
+                               if (alive.expired() || !videoPending) return;
+                               videoPending = false;
+                               if (!completed) return;
+                               pack->BuyApply(1);
+                               OVFramework::Framework::UI::UIControl::ShowThanks(pack);
+                             });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A tooltip bubble shown at a world point: it slides in from a fraction of its offset, opens upside
-// down above the point near the canvas's lower edge and shifts its background inward near a side.
+// down above the point near the canvas's lower edge, opens below the point where it would run under
+// the top of the canvas, and shifts its background inward near a side.
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,7 @@ class UIInfoPopup : public UIPopupWindow {
   engine::Ref<engine::RectTransform> _canvasRect;
   float _deltaRate = 0.4f;
   float _slideSeconds = 0.3f;
+  float _topInset = 0;  // what covers the canvas's top (a bar), in canvas units
 
   virtual void Show(const engine::Vector3& pos, Callback callback);
   using UIPopupWindow::Show;
@@ -28,6 +30,7 @@ class UIInfoPopup : public UIPopupWindow {
     v("_bgRect", _bgRect);
     v("_canvasRect", _canvasRect);
     v("_deltaRate", _deltaRate);
+    v("_topInset", _topInset);
   }
 };
 

@@ -153,9 +153,10 @@ void UIMapLevelCell::PlayCurrentAnimation() {
   if (!_currentGroup || !gameObject().ActiveInHierarchy()) return;
   auto* image = _currentGroup->GetComponent<engine::Image>();
   engine::Transform& t = _currentGroup->transform();
-  t.SetLocalScale({1.5f, 1.5f, 1.5f});
+  t.SetLocalScale({_pulseScale, _pulseScale, _pulseScale});
   auto seq = engine::Tweens::NewSequence();
   if (image) {
+    image->SetAlpha(0);  // the mark fades in where it lands, rather than sitting enlarged at once
     auto fade = engine::Tweens::Fade(*image, 1, 0.5f);
     if (fade) {
       fade->SetEase(engine::Ease::InOutBounce).SetDelay(0.5f);

@@ -92,6 +92,8 @@ class UIMapLevelCell : public engine::Behaviour,
   engine::Ref<engine::TweenComponent> _tween;
   engine::Ref<engine::Button> _button;
   engine::Ref<UIMapDragable> _mapDragable;
+  // The current level's mark starts this much larger and shrinks into place.
+  float _pulseScale = 1.5f;
 
   void UpdateContent(const LevelData& level);
   const LevelData& Level() const { return _level; }
@@ -113,6 +115,7 @@ class UIMapLevelCell : public engine::Behaviour,
     v("_tween", _tween);
     v("_button", _button);
     v("_mapDragable", _mapDragable);
+    v("_pulseScale", _pulseScale);
   }
   template <class T>
   static void RegisterMessages(engine::MessageMap<T>& m) {

@@ -199,24 +199,32 @@ void UIWeaponScrollView::OnCellSelected(UIWeaponCell* cell) {
 void UIWeaponScrollView::Redraw() {
   WeaponData* weapon = _currentSelectedWeapon;
   if (!weapon) return;
-  if (_weaponInfo) _weaponInfo->Set(weapon);
+  // Every change of an amount redraws (the balance too): the fade-ins play only when the weapon or
+  // the face shown changes, or the buy button would flash at each coin earned or spent.
+  bool picked = weapon != flashedWeapon;
+  flashedWeapon = weapon;
+  if (_weaponInfo && picked) _weaponInfo->Set(weapon);
   if (_weaponTurnTable) _weaponTurnTable->Set(weapon);
+  engine::GameObject* face = nullptr;
   if (weapon->Owned()) {
     if (_buyPanel) _buyPanel->gameObject().SetActive(false);
     ProfileData* user = User();
     bool selected = user && user->SelectedWeapon() == weapon;
     SetActive(_equipped, selected);
     SetActive(_equip, !selected);
-    engine::GameObject* shown = selected ? _equipped.get() : _equip.get();
-    if (shown) shown->SendMessage("StartEffect");
+    face = selected ? _equipped.get() : _equip.get();
+    if (face && (picked || face != flashedFace)) face->SendMessage("StartEffect");
+    flashedFace = face;
     return;
   }
   if (_buyPanel) {
     _buyPanel->Set(weapon, nullptr, 1, BuyOption::All, false);
     bool offer = _buyPanel->EnabledOption() != BuyOption::None;
     _buyPanel->gameObject().SetActive(offer);
-    if (offer) _buyPanel->gameObject().BroadcastMessage("StartEffect");
+    if (offer) face = &_buyPanel->gameObject();
+    if (face && (picked || face != flashedFace)) face->BroadcastMessage("StartEffect");
   }
+  flashedFace = face;
   SetActive(_equip, false);
   SetActive(_equipped, false);
 }

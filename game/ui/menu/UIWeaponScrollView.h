@@ -188,6 +188,8 @@ class UIWeaponScrollView : public engine::Behaviour,
   bool _scrolling = false;
   bool built = false;
   WeaponData* _currentSelectedWeapon = nullptr;
+  WeaponData* flashedWeapon = nullptr;  // what the last redraw showed
+  const engine::GameObject* flashedFace = nullptr;
   engine::SubscriptionSet follows;
   engine::SubscriptionSet cellSubscriptions;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/ui/menu/UIControl.h"
+#include "game/ui/menu/UIPopupWindow.h"
 
 namespace OVFramework::Framework::UI {
 
@@ -61,6 +62,7 @@ void UIWindow::Dismiss(bool instant) {
       if (t) t->PlayReverse();
     return;
   }
+  CloseInnerPopups();
   gameObject().SetActive(false);
   Dissmissed();
   _dismissing = false;
@@ -70,9 +72,15 @@ void UIWindow::OnTweenStepCompleted() {
   if (!_dismissing && ActiveTweeners() == 0) Shown();
   if (_dismissing && ActiveTweeners() == 0) {
     _dismissing = false;
+    CloseInnerPopups();
     gameObject().SetActive(false);
     Dissmissed();
   }
+}
+
+void UIWindow::CloseInnerPopups() {
+  for (UIPopupWindow* p : gameObject().GetComponentsInChildren<UIPopupWindow>())
+    if (p->Showing()) p->Dismiss(true);
 }
 
 void UIWindow::OnApplicationPause(bool paused) {

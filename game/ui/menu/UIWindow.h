@@ -73,6 +73,8 @@ class UIWindow : public engine::Behaviour {
   bool _dismissing = false;
 
  private:
+  // A tooltip or dialog inside the window goes with it, or it would greet the next visit.
+  void CloseInnerPopups();
   void WireTweens();
   std::vector<engine::Subscription> tweenSubscriptions;
   std::vector<engine::Subscription> closeCallbacks;

@@ -9,6 +9,7 @@
 #include "game/model/RegionList.h"
 #include "game/model/WeaponData.h"
 #include "game/ui/menu/UIDailyBonus.h"
+#include "game/ui/menu/UIFlashingEffect.h"
 #include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UIStoreItemPack.h"
 #include "game/ui/menu/UITeamWindow.h"
@@ -128,11 +129,17 @@ TEST(MenuFlowTest, BuyingAWeaponWithEnoughAndWithTooLittleCurrency) {
   UIWeaponCell* falcon = CardOf(strip, "Falcon45");
   ASSERT_NE(falcon, nullptr);
   falcon->Select();
-  m.Frames(60);  // the buy button fades in
+  auto* flash = m.ui.Get<UIFlashingEffect>(m.Window("ShopWindow/Actions/Buy"));
+  ASSERT_NE(flash, nullptr);
+  m.Frames(1);
+  EXPECT_TRUE(flash->Running()) << "a new pick fades the buy button in";
+  m.Frames(90);
   WeaponData* weapon = falcon->Weapon();
   int price = *weapon->SoftCurrencyCost();
   m.User()->SetSoftCurrency(price + 100);
-  m.Frames(60);  // the offer redraws and fades in again with the new balance
+  m.Frames(1);
+  EXPECT_FALSE(flash->Running()) << "a change of balance redraws the offer without fading it in again";
+  m.Frames(5);
   ASSERT_TRUE(m.ui.IsVisible(m.Window("ShopWindow/Actions/Buy/Soft")));
   EXPECT_EQ(m.ui.TextOf(m.Window("ShopWindow/Actions/Buy/Soft/Price")), engine::Format("{0:N0}", price));
   ASSERT_TRUE(m.Tap(m.Window("ShopWindow/Actions/Buy/Soft")));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/menu/UIInfoPopup.h"
 #include "game/ui/menu/UIWindowManager.h"
 #include "tests/game/ui/menu/MenuTestSupport.h"
 
@@ -86,6 +87,26 @@ TEST(UIWindowTest, PauseCompletesTheTweensSoATransitionCannotHang) {
   m.Frames(2);
   w->OnApplicationPause(true);
   EXPECT_FALSE(w->Showing());
+}
+
+TEST(UIWindowTest, APopupInsideAWindowClosesWithItAndRunsItsCallback) {
+  MenuWorld m;
+  for (bool instant : {false, true}) {
+    UIWindow* w = m.Window("Talents", 1, 0.25f);
+    UIPopupWindow* tip = m.Popup("Tooltip");
+    tip->transform().SetParent(&w->transform(), false);
+    int closed = 0;
+    w->Show();
+    tip->Show([&](UIPopupWindow*) { ++closed; });
+    m.Frames(20);
+    w->Dismiss(instant);
+    m.Frames(20);
+    EXPECT_FALSE(w->Showing()) << instant;
+    EXPECT_FALSE(tip->gameObject().ActiveSelf()) << "the tooltip would greet the next visit";
+    EXPECT_EQ(closed, 1);
+    w->Show();
+    EXPECT_FALSE(tip->Showing());
+  }
 }
 
 class WindowManagerTest : public ::testing::Test {
@@ -245,6 +266,54 @@ TEST_F(PopupChainTest, ADismissalInterruptedByTheSystemCompletes) {
   first->OnApplicationFocus(true);
   EXPECT_FALSE(first->Showing());
   EXPECT_TRUE(Active().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using menu_test::MenuWorld;
+
+TEST(InfoPopupTest, TheBubbleOpensWhereItFitsAndItsBackgroundStaysOnTheCanvas) {
+  struct Case {
+    const char* where;
+    float x, y;      // the anchor, canvas units from the centre of a 1280 x 720 canvas
+    float endY;      // where the bubble comes to rest
+    float scaleY;    // -1: mirrored above a point near the lower edge
+    float bgPivotX;  // 0.5 unless a side would cut the bubble
+  };
+  const Case cases[] = {
+      {"middle", 0, 0, 40, 1, 0.5f},
+      {"near the lower edge", 0, -300, -340, -1, 0.5f},
+      {"under the bar at the top", 0, 250, 210, 1, 0.5f},
+      {"near the left side", -600, 0, 40, 1, 0.5f + (640 - 810) / 420.0f},
+      {"near the right side", 600, 0, 40, 1, 0.5f + (810 - 640) / 420.0f},
+  };
+  for (const Case& c : cases) {
+    MenuWorld m;
+    auto* area = m.Child("Info");
+    auto* areaRect = area->GetComponent<engine::RectTransform>();
+    areaRect->SetAnchorMin({0, 0});
+    areaRect->SetAnchorMax({1, 1});
+    areaRect->SetSizeDelta({0, 0});
+    auto* bubble = engine::GameObject::Create("Bubble");
+    auto* bubbleRect = bubble->AddComponent<engine::RectTransform>();
+    bubble->transform().SetParent(&area->transform(), false);
+    bubbleRect->SetSizeDelta({420, 250});
+    auto* popup = area->AddComponent<UIInfoPopup>();
+    popup->_container = bubbleRect;
+    popup->_bgRect = bubbleRect;
+    popup->_canvasRect = areaRect;
+    popup->_offset = {0, 40};
+    popup->_topInset = 100;
+    area->SetActive(false);
+    m.Frames(1);
+    popup->Show(area->transform().TransformPoint({c.x, c.y, 0}), {});
+    m.Frames(30);  // the slide
+    EXPECT_NEAR(bubbleRect->AnchoredPosition().y, c.endY, 0.5f) << c.where;
+    EXPECT_EQ(bubble->transform().LocalScale().y, c.scaleY) << c.where;
+    EXPECT_NEAR(bubbleRect->Pivot().x, c.bgPivotX, 1e-3f) << c.where;
+  }
 }
 
 }  // namespace
