@@ -34,6 +34,7 @@ struct Font::Atlas {
   bool packing = false;
   bool full = false;
   std::map<uint32_t, std::vector<stbtt_packedchar>> blocks;
+  std::unordered_map<char32_t, stbtt_packedchar> fromFallback;  // an empty box: could not be packed
   ~Atlas() {
     if (packing) stbtt_PackEnd(&pack);
   }
@@ -65,6 +66,12 @@ bool Font::LoadFromMemory(std::vector<uint8_t> bytes, std::string& error) {
   return true;
 }
 
+void Font::SetFallback(const Font* font) {
+  fallback = font == this ? nullptr : font;
+  glyphs.clear();
+  atlases.clear();
+}
+
 bool Font::LoadFromFile(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -83,28 +90,38 @@ Font* Font::Default() {
     if (cachedWorld == world->Serial() && cached) return cached;
     if (world->Assets().Exists("Fonts/DejaVuSans"))
       if (Font* f = world->Assets().Load<Font>("Fonts/DejaVuSans")) {
+        std::string fallbackName = std::string("Fonts/") + kFallbackName;
+        if (!f->Fallback() && world->Assets().Exists(fallbackName))
+          f->SetFallback(world->Assets().Load<Font>(fallbackName));
         cachedWorld = world->Serial();
         cached = f;
         return f;
       }
   }
-  static std::unique_ptr<Font> fallback = [] {
+  auto loadFirst = [](const std::string& file, const char* system) {
     std::vector<std::filesystem::path> candidates;
     if (const char* assets = std::getenv("VARDOSK_ASSETS"))
-      candidates.emplace_back(std::filesystem::path(assets) / "Fonts/DejaVuSans.ttf");
-    candidates.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+      candidates.emplace_back(std::filesystem::path(assets) / "Fonts" / file);
+    candidates.emplace_back(system);
     for (const auto& path : candidates) {
       auto font = std::make_unique<Font>();
       std::string error;
       if (font->LoadFromFile(path, error)) {
-        font->SetName("DejaVuSans");
+        font->SetName(path.stem().string());
         return font;
       }
     }
-    Log::Error("Font: no default font found");
     return std::unique_ptr<Font>();
+  };
+  static std::unique_ptr<Font> second =
+      loadFirst(std::string(kFallbackName) + ".ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  static std::unique_ptr<Font> first = [&] {
+    auto font = loadFirst("DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!font) Log::Error("Font: no default font found");
+    if (font && second) font->SetFallback(second.get());
+    return font;
   }();
-  return fallback.get();
+  return first.get();
 }
 
 float Font::Ascent(float size) const { return ascent * size / unitsPerEm; }
@@ -118,6 +135,15 @@ const Font::Glyph& Font::GlyphOf(char32_t cp) const {
   if (info) {
     g.index = stbtt_FindGlyphIndex(&info->font, static_cast<int>(cp));
     int advance, bearing;
+    if (g.index == 0 && fallback && fallback->info)
+      if (int other = stbtt_FindGlyphIndex(&fallback->info->font, static_cast<int>(cp)); other != 0) {
+        stbtt_GetGlyphHMetrics(&fallback->info->font, other, &advance, &bearing);
+        g.index = other;
+        g.fromFallback = true;
+        // Both fonts are scaled per em, so the advance carries over in em units.
+        g.advance = static_cast<float>(advance) * unitsPerEm / fallback->unitsPerEm;
+        return glyphs.emplace(cp, g).first->second;
+      }
     stbtt_GetGlyphHMetrics(&info->font, g.index, &advance, &bearing);
     g.advance = static_cast<float>(advance);
   }
@@ -133,7 +159,10 @@ float Font::Advance(char32_t cp, float size) const {
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
   if (!loaded) return 0;
-  int k = stbtt_GetGlyphKernAdvance(&info->font, GlyphOf(left).index, GlyphOf(right).index);
+  const Glyph& a = GlyphOf(left);
+  const Glyph& b = GlyphOf(right);
+  if (a.fromFallback || b.fromFallback) return 0;  // no kerning across two fonts
+  int k = stbtt_GetGlyphKernAdvance(&info->font, a.index, b.index);
   return static_cast<float>(k) * size / unitsPerEm;
 }
 
@@ -255,9 +284,32 @@ void Font::Layout(std::string_view utf8, float size, Vector2 origin, float align
     }
     for (size_t i = 0; i < line.size(); ++i) {
       char32_t cp = line[i];
-      uint32_t block = static_cast<uint32_t>(cp) / kBlockSize;
-      EnsureBlock(atlas, block);
-      const stbtt_packedchar& pc = atlas.blocks[block][cp % kBlockSize];
+      const stbtt_packedchar* packed = nullptr;
+      if (GlyphOf(cp).fromFallback) {
+        // One by one: a whole block of ideographs would fill the atlas for a three-letter name.
+        auto it = atlas.fromFallback.find(cp);
+        if (it == atlas.fromFallback.end()) {
+          stbtt_packedchar one{};
+          if (atlas.packing && !stbtt_PackFontRange(&atlas.pack, fallback->data.data(), 0,
+                                                    STBTT_POINT_SIZE(static_cast<float>(atlas.bakeSize)),
+                                                    static_cast<int>(cp), 1, &one)) {
+            one = stbtt_packedchar{};
+            if (!atlas.full) {
+              atlas.full = true;
+              Log::Warning("Font '{}': the {} px atlas is full; some glyphs will not show", Name(),
+                           atlas.bakeSize);
+            }
+          }
+          it = atlas.fromFallback.emplace(cp, one).first;
+          atlas.texture->Apply();
+        }
+        packed = &it->second;
+      } else {
+        uint32_t block = static_cast<uint32_t>(cp) / kBlockSize;
+        EnsureBlock(atlas, block);
+        packed = &atlas.blocks[block][cp % kBlockSize];
+      }
+      const stbtt_packedchar& pc = *packed;
       if (pc.x1 > pc.x0 && pc.y1 > pc.y0) {
         // Offsets are at the baked size; scale them to the asked size around the pen.
         GlyphQuad q;

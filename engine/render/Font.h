@@ -2,6 +2,8 @@
 // A TrueType font (".ttf" asset). Metrics come straight from the font file, so measuring text works
 // headless; glyph images are baked on demand into one atlas per pixel size (stb_truetype), 128 code
 // points at a time. Sizes are in pixels per em. Text is UTF-8; invalid bytes show as U+FFFD.
+// A code point the font lacks comes from its fallback font when that has it (names players type
+// may be in any script); those glyphs are baked one by one into the same atlas.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,15 +49,22 @@ class Font : public Asset {
   bool LoadFromFile(const std::filesystem::path& file, std::string& error);
   bool IsLoaded() const { return loaded; }
 
+  // Glyphs this font lacks are taken from `font` (one level deep: the fallback's own is not used).
+  void SetFallback(const Font* font);
+  const Font* Fallback() const { return fallback; }
+
   // DejaVu Sans: from the current world's assets ("Fonts/DejaVuSans"), else from $VARDOSK_ASSETS, else from
-  // the system's fonts-dejavu-core. Null when none can be read.
+  // the system's fonts-dejavu-core. Null when none can be read. Its fallback is `kFallbackName` (Chinese,
+  // Japanese and Korean), found the same way (the system's copy comes from fonts-wqy-microhei).
   static Font* Default();
+  static constexpr const char* kFallbackName = "wqy-microhei";
 
   float Ascent(float size) const;   // above the baseline, positive
   float Descent(float size) const;  // below the baseline, negative
   float LineHeight(float size) const;
   float Advance(char32_t codepoint, float size) const;
   float Kerning(char32_t left, char32_t right, float size) const;
+  // True when this font or its fallback draws the code point (false: it would show as a box).
   bool HasGlyph(char32_t codepoint) const;
   // Width of the widest line and height of all lines ('\n' breaks lines).
   Vector2 MeasureText(std::string_view utf8, float size) const;
@@ -75,8 +84,9 @@ class Font : public Asset {
  private:
   struct Atlas;
   struct Glyph {
-    int index = 0;
-    float advance = 0;  // font units
+    int index = 0;      // in this font, or in the fallback when `fromFallback`
+    float advance = 0;  // this font's units
+    bool fromFallback = false;
   };
   const Glyph& GlyphOf(char32_t codepoint) const;
   Atlas& AtlasFor(float size) const;
@@ -88,6 +98,7 @@ class Font : public Asset {
   bool loaded = false;
   float ascent = 0, descent = 0, lineGap = 0;  // font units
   float unitsPerEm = 1;
+  const Font* fallback = nullptr;
   mutable std::unordered_map<char32_t, Glyph> glyphs;
   mutable std::map<int, std::unique_ptr<Atlas>> atlases;
 };

@@ -68,7 +68,8 @@ void RegisterRenderTypes() {
   RegisterType<LightFlash>("LightFlash");
   for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"})
     AssetDatabase::RegisterLoader(ext, LoadTexture);
-  AssetDatabase::RegisterLoader(".ttf", LoadFont);
+  for (const char* ext : {".ttf", ".ttc"})
+    AssetDatabase::RegisterLoader(ext, LoadFont);  // .ttc: its first font
   for (const char* ext : {".glb", ".gltf"}) AssetDatabase::RegisterLoader(ext, LoadModelAsset);
 }
 

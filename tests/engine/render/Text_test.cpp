@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
 #include "RenderTestSupport.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Font.h"
@@ -86,6 +90,92 @@ TEST(Font, LayoutPlacesVisibleGlyphsAndAligns) {
     float expectedLeft = (400 - width) * (h == 1 ? 0.5f : 1.0f);
     EXPECT_NEAR(quads[0].x0, expectedLeft, 4) << h;
   }
+}
+
+std::unique_ptr<Font> LoadShippedFont(const std::string& file) {
+  auto font = std::make_unique<Font>();
+  std::string error;
+  std::string name = std::filesystem::path(file).stem().string();
+  if (!font->LoadFromFile(std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets/Fonts" / file, error))
+    throw std::runtime_error(name + ": " + error);
+  font->SetName(name);
+  return font;
+}
+
+// Counts the glyph quads of `text` whose atlas area holds ink (a glyph the fonts lack would still
+// draw: the main font's empty-box shape, so ink alone proves nothing; HasGlyph says which).
+int InkedQuads(const Font& font, std::string_view text, float size) {
+  std::vector<GlyphQuad> quads;
+  font.Layout(text, size, {0, 0}, 0, 0, [&](const GlyphQuad& q) { quads.push_back(q); });
+  const Texture* atlas = font.AtlasTexture(size);
+  const int side = atlas->Width();
+  int inked = 0;
+  for (const auto& q : quads) {
+    int ink = 0;
+    for (int y = static_cast<int>(q.v0 * side); y < static_cast<int>(q.v1 * side); ++y)
+      for (int x = static_cast<int>(q.u0 * side); x < static_cast<int>(q.u1 * side); ++x)
+        ink += atlas->AlphaBytes()[static_cast<size_t>(y) * side + x] > 128;
+    inked += ink > 3;
+  }
+  return inked;
+}
+
+TEST(Font, FallbackDrawsNamesInOtherScripts) {
+  auto main = LoadShippedFont("DejaVuSans.ttf");
+  auto fallback = LoadShippedFont(std::string(Font::kFallbackName) + ".ttc");
+  struct Case {
+    const char* script;
+    std::string name;
+    bool mainAlone;  // the main font covers it without help
+  };
+  const Case cases[] = {
+      {"Chinese", "王小明", false},    {"Japanese", "さくら・タナカ田中", false},
+      {"Korean", "김민준", false},     {"Cyrillic", "Дмитрий", true},
+      {"Arabic", "محمد", true},        {"Greek", "Νίκος", true},
+      {"Latin", "Zoë Ångström", true},
+  };
+  for (const auto& c : cases) {
+    std::u32string cps = Font::DecodeUtf8(c.name);
+    bool alone =
+        std::all_of(cps.begin(), cps.end(), [&](char32_t cp) { return cp == U' ' || main->HasGlyph(cp); });
+    EXPECT_EQ(alone, c.mainAlone) << c.script;
+  }
+
+  main->SetFallback(fallback.get());
+  for (const auto& c : cases) {
+    std::u32string cps = Font::DecodeUtf8(c.name);
+    int visible = 0;
+    for (char32_t cp : cps) {
+      EXPECT_TRUE(main->HasGlyph(cp)) << c.script << " U+" << std::hex << static_cast<uint32_t>(cp);
+      EXPECT_GT(main->Advance(cp, 32), 4) << c.script;
+      visible += cp != U' ';
+    }
+    EXPECT_EQ(InkedQuads(*main, c.name, 32), visible) << c.script << ": every glyph baked with ink";
+  }
+  // An ideograph is about one em wide at any size, so the fallback's advance is in this font's units.
+  EXPECT_NEAR(main->Advance(U'王', 40), 40, 4);
+  EXPECT_FALSE(main->HasGlyph(0x10FFFD)) << "neither font has it";
+  EXPECT_EQ(main->Kerning(U'A', U'王', 32), 0);
+
+  // Ideographs from twenty different 128-code-point blocks at the largest size: baked one by one,
+  // they fit one atlas (whole blocks would need 2,560 glyphs of 96 px).
+  std::string spread;
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 20 * 0x300; cp += 0x300) {
+    spread += static_cast<char>(0xE0 | (cp >> 12));
+    spread += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    spread += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  EXPECT_EQ(InkedQuads(*main, spread, 96), 20);
+}
+
+TEST(Font, WorldFontGetsTheShippedFallback) {
+  rendertest::HeadlessWorld w(std::filesystem::path(VARDOSK_SOURCE_DIR) / "assets");
+  Font* font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  ASSERT_NE(font->Fallback(), nullptr);
+  EXPECT_EQ(font->Fallback()->Name(), Font::kFallbackName);
+  EXPECT_TRUE(font->HasGlyph(U'김'));
+  EXPECT_GT(font->MeasureText("王小明", 20).x, 50);
 }
 
 class Canvas : public ::testing::Test {
