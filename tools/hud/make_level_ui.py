@@ -628,6 +628,7 @@ def end_offers(ui):
     """The video-gift and rating popups of the end chain: the menu's own prefabs, drawn over the end screen."""
     ui["children"].append({"prefab": "Resources/UI/Menu/VideoBonusPopup", "name": "VideoBonusPopup"})
     ui["children"].append({"prefab": "Resources/UI/Menu/RatePopup", "name": "RatePopup"})
+    ui["children"].append({"prefab": "Resources/UI/Menu/LoadingPopup", "name": "LoadingPopup"})
     end = next(c for c in ui["children"] if c.get("name") == "EndScreen")
     screen = next(c for c in end["components"] if c["type"] == "UIEndScreen")
     screen["_videoBonusPopup"] = "VideoBonusPopup"

@@ -12,6 +12,7 @@
 #include "game/ui/menu/UIFreeCoin.h"
 #include "game/ui/menu/UIHomeWindow.h"
 #include "game/ui/menu/UIInfoPopup.h"
+#include "game/ui/menu/UILoadingPopup.h"
 #include "game/ui/menu/UILocalize.h"
 #include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UIModelPreview.h"
@@ -58,6 +59,7 @@ void RegisterPromotionTypes() {
   engine::RegisterType<UIMoreGame>("UIMoreGame");
   engine::RegisterType<OVFramework::Framework::Rater::UIRatePopup>("UIRatePopup");
   engine::RegisterType<UIModelPreview>("UIModelPreview");
+  engine::RegisterType<UILoadingPopup>("UILoadingPopup");
 }
 
 void RegisterStatisticsProfileAndWidgets() {

@@ -14,6 +14,7 @@
 #include "game/services/Ads/AppOpenAdManager.h"
 #include "game/ui/menu/UIBuyItemThanks.h"
 #include "game/ui/menu/UICrosspromotionRectBanner.h"
+#include "game/ui/menu/UILoadingPopup.h"
 
 namespace OVFramework::Framework::UI {
 
@@ -123,6 +124,7 @@ void UIControl::BackAction() {
 }
 
 void UIControl::OnBackKey() {
+  if (UILoadingPopup::AnyShowing()) return;  // the cover waits for what it covers
   // On the desktop Escape is the only way out of a dialog, so it closes the top popup first, then a
   // popup that lives inside one of the screen's windows (a tooltip).
   if (_windowManager) {
