@@ -766,10 +766,13 @@ def daily_card(i, weapon_day=False):
         node("Current", fill(-4), [image(ACCENT, SPRITE_PANEL)], active=False),
         node("Back", fill(3), [image(PANEL2, SPRITE_PANEL)]),
         value("Title", rect((0.5, 1), (0.5, 1), (0, -24), (130, 34)), 20),
-        node("Picture", rect((0.5, 0.5), None, (0, 10), (84, 84)),
-             [image("#FFFFFF", icon("Gift") if not weapon_day else "@Resources/Pictures/WeaponLongbow")]),
-        value("Amount", rect((0.5, 0), (0.5, 0), (0, 62), (130, 30)), 18, color=GOLD),
-        button("Collect", rect((0.5, 0), (0.5, 0), (0, 30), (120, 48)), [handler(".", "OnCollect")],
+        # Bottom up, apart: Collect 8-52, the amount or weapon name 55-81, the picture 84-168 (of 220).
+        node("Picture", rect((0.5, 0.5), None, (0, 16), (84, 84)),
+             [image("#FFFFFF", icon("Gift") if not weapon_day else "@Resources/Pictures/WeaponLongbow",
+                    preserve=True)]),
+        node("Amount", rect((0.5, 0), (0.5, 0), (0, 68), (130, 26)),
+             [dict(text(18, color=GOLD), resizeTextForBestFit=True, resizeTextMinSize=12, resizeTextMaxSize=18)]),
+        button("Collect", rect((0.5, 0), (0.5, 0), (0, 30), (120, 44)), [handler(".", "OnCollect")],
                key="menu.daily.collect", size=20, color=GREEN),
         node("Received", fill(), [image("#0B0E12B0", SPRITE_PANEL)], [
             node("Check", rect((0.5, 0.5), None, (0, 0), (72, 72)), [image(GREEN, icon("Check"))])], active=False),
@@ -864,8 +867,23 @@ def promotion_options(d):
     return d
 
 
+def loading_popup():
+    """The wait cover the application raises (the store's review flow): it swallows every tap."""
+    panel = node("Panel", fill(), [image("#000000B4", raycast=True)], [
+        node("Box", rect((0.5, 0.5), None, (0, 0), (360, 200)), [image(PANEL, SPRITE_PANEL)], [
+            node("Spinner", rect((0.5, 0.5), None, (0, 30), (72, 72)), [image(ACCENT, icon("Refresh"))]),
+            label("Label", "menu.loading.wait", rect((0, 0), (1, 0), (0, 44), (-40, 44), (0.5, 0.5)), 26),
+        ]),
+    ], active=False)
+    return {"name": "LoadingPopup", "components": [fill(),
+                                                   {"type": "UILoadingPopup", "_panel": "Panel",
+                                                    "_spinner": "Panel/Box/Spinner"}],
+            "children": [panel]}
+
+
 def write_promotion():
     write("RatePopup", rate_popup())
+    write("LoadingPopup", loading_popup())
     write("SplashAdPopup", splash_ad_popup())
     write("PromotionBanner", promotion_banner())
 
@@ -916,7 +934,8 @@ def preview_weapons(d):
     preview = _child(d, "Preview")
     kids = preview["children"]
     at = next(i for i, c in enumerate(kids) if c["name"] == "Picture") + 1
-    kids.insert(at, preview_model("Preview/Model", (720, 480), (0, -500, 0), _spinSpeed=18))
+    # Gun finishes are near black: the stage's lights are turned up so their shapes read.
+    kids.insert(at, preview_model("Preview/Model", (720, 480), (0, -500, 0), _spinSpeed=18, _lightScale=2.5))
     _light_backdrop(preview, "Glow")
     turn = next(c for c in preview["components"] if c["type"] == "UIWeaponTurnTable")
     turn["_preview"] = "Preview/Model"
@@ -1035,7 +1054,7 @@ def statistic_window():
                     rank_row("RowTemplate", content)])], active=False),
             node("Loading", rect((0.5, 0.5), None, (0, 40), (400, 60)), [], [
                 label("Text", "menu.stats.loading", fill(), 28, color=DIM)], active=False),
-            node("Empty", rect((0.5, 0.5), None, (0, 40), (600, 60)), [], [
+            node("Empty", rect((0.5, 0.5), None, (0, 40), (600, 100)), [], [
                 label("Text", "menu.stats.empty", fill(), 26, color=DIM)], active=False),
             node("MyRow", rect((0, 0), (1, 0), (0, 46), (-24, 60)), [], [], active=True),
         ]),
@@ -1311,6 +1330,7 @@ def main():
             with_control(inst, controlled[inst["name"]])
     # The banner sits over the popup that shows it, and stays active to follow the manifest.
     s["objects"][2]["children"][2]["children"].append(prefab_instance("PromotionBanner"))
+    s["objects"][2]["children"][2]["children"].append(prefab_instance("LoadingPopup"))  # over all
     with open(SCENE, "w", encoding="utf-8") as f:
         json.dump(s, f, indent=1, ensure_ascii=False)
         f.write("\n")

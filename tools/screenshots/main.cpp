@@ -37,11 +37,13 @@
 #include "game/core/AppState.h"
 #include "game/core/CustomPrefs.h"
 #include "game/gameplay/level/GameManager.h"
+#include "game/model/PlayerProfile.h"
 #include "game/model/PowerupData.h"
 #include "game/model/RegionList.h"
 #include "game/model/WeaponData.h"
 #include "game/ui/level/UILoading.h"
 #include "game/ui/level/UITouchControls.h"
+#include "game/ui/menu/UIRatePopup.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 
 namespace {
@@ -235,6 +237,8 @@ class Shooter {
     };
     ProfileData* user = App::User();
     if (!user) return Fail("no profile");
+    // The names players type, in several scripts at once (the badge, the profile, the leaderboard).
+    if (PlayerProfile* profile = user->Profile()) profile->SetDisplayName("王小明 さくら 김민준 Дима");
     if (!Shot("menu_home") || !stop({bar + "Exit"}, "quit", 1)) return 1;
     if (!stop({w + "HomeWindow/Weapons"}, "weapons", 0, 90)) return 1;
     // A weapon not owned yet: its buy panel, the thanks for it, and the shortfall for another.
@@ -282,6 +286,25 @@ class Shooter {
     if (!tap(bar + "Options")) return 1;
     back(1);
     if (!stop({w + "HomeWindow/Daily"}, "daily", 1)) return 1;
+    // The rating popup (the end screen's, drawn here over home) and the wait cover of its review.
+    if (auto* prefab = engine::Resources::Load<engine::GameObject>("UI/Menu/RatePopup"))
+      if (engine::GameObject* popups = world->Scenes().GetActiveScene().FindPath("Canvas/Popups")) {
+        auto* rate = engine::Instantiate(*prefab, &popups->transform())
+                         ->GetComponent<OVFramework::Framework::Rater::UIRatePopup>();
+        if (!rate) return Fail("the rating popup has no UIRatePopup");
+        rate->Show();
+        Frames(30);
+        rate->OnStarNamed("4");
+        Frames(5);
+        if (!Shot("menu_rate")) return 1;
+        rate->Dismiss(true);
+        Frames(5);
+      }
+    App::ShowLoadingPopup(true);
+    Frames(20);
+    if (!Shot("menu_wait")) return 1;
+    App::ShowLoadingPopup(false);
+    Frames(2);
     return 0;
   }
   int Fail(const char* why) {

@@ -6,6 +6,7 @@
 #include "game/core/BigNumberFormatter.h"
 #include "game/core/TimeSpanExtensions.h"
 #include "game/model/DailyBonus.h"
+#include "game/model/ProfileData.h"
 #include "game/model/WeaponData.h"
 #include "game/services/Ads/Ads.h"
 #include "game/ui/menu/MenuTexts.h"
@@ -31,9 +32,8 @@ bool Arrived(Daily::DailyBonus& bonus) {
 
 // Card.
 
-void UIDailyBonusCard::Set(int day, const Daily::DailyBonusItem* item, CardState state, bool weaponDay) {
+void UIDailyBonusCard::Set(int day, const Daily::DailyBonusItem* item, CardState state) {
   _day = day;
-  _weaponDay = weaponDay;
   _item = item;
   _state = state;
   gameObject().SetActive(true);  // a card hidden once for lack of a prize shows again when it has one
@@ -60,18 +60,33 @@ void UIDailyBonusCard::Redraw() {
     if (_txtTitle) _txtTitle->SetText(MenuTexts::Format(_titleString, _day));
     if (_button) _button->SetInteractable(false);
   }
-  if (_item && _item->Item().size() == 1) {
-    const auto& row = _item->Item()[0];
-    if (auto* weapon = dynamic_cast<WeaponData*>(row.Item())) {
-      if (_iconSprite) _iconSprite->SetSprite(weapon->Thumbnail());
-      if (_txtAmountOrName) _txtAmountOrName->SetText(weapon->Title());
-    } else if (_weaponDay && row.Item()) {
-      // The weapon day once every weapon is owned: the coins that stand in for it.
-      if (_iconSprite && row.Item()->Icon()) _iconSprite->SetSprite(row.Item()->Icon());
-      if (_txtAmountOrName)
-        _txtAmountOrName->SetText(OVFramework::Utilities::BigNumberFormatter::Shared().Format(row.Amount()));
-    }
+  // Only the day that can be collected offers the button; the others show what they will give.
+  if (_button) _button->gameObject().SetActive(_state == CardState::Collect);
+  if (!_item || _item->Item().empty()) return;
+  const auto& rows = _item->Item();
+  if (auto* weapon = rows.size() == 1 ? dynamic_cast<WeaponData*>(rows[0].Item()) : nullptr) {
+    if (_iconSprite) _iconSprite->SetSprite(weapon->Thumbnail());
+    if (_txtAmountOrName) _txtAmountOrName->SetText(weapon->Title());
+    return;
   }
+  // One generated card layout serves every week, so the prize itself says what it is (the weapon
+  // day's coins too, once every listed weapon is owned).
+  if (_iconSprite && rows.size() == 1 && rows[0].Item() && rows[0].Item()->Icon())
+    _iconSprite->SetSprite(rows[0].Item()->Icon());
+  if (_txtAmountOrName) _txtAmountOrName->SetText(PrizeText(*_item));
+}
+
+std::string UIDailyBonusCard::PrizeText(const Daily::DailyBonusItem& item) {
+  ProfileData* user = App::IsVaild() ? App::User() : nullptr;
+  const OVFramework::Framework::Data::ItemData* coins = user ? user->SoftCurrencyData() : nullptr;
+  std::string text;
+  for (const auto& row : item.Item()) {
+    if (!row.Item()) continue;
+    if (!text.empty()) text += " + ";
+    std::string amount = OVFramework::Utilities::BigNumberFormatter::Shared().Format(row.Amount());
+    text += row.Item() == coins ? amount : row.Item()->Title() + " ×" + amount;
+  }
+  return text;
 }
 
 engine::Routine UIDailyBonusCard::Countdown() {
@@ -116,7 +131,7 @@ void UIDailyBonus::Redraw() {
     if (i < days.size())
       card->Set(n + 1, &days[i], state);
     else if (const auto* weaponDay = bonus->WeaponDayPrize())
-      card->Set(n + 1, weaponDay, state, true);
+      card->Set(n + 1, weaponDay, state);
     else
       card->gameObject().SetActive(false);
   }

@@ -24,9 +24,8 @@ class UIDailyBonusCard : public engine::Behaviour {
   engine::Ref<engine::GameObject> _currentObject;
   engine::Ref<engine::Button> _button;
 
-  // weaponDay: the card after the week's days (it shows coins in place of a weapon once all are owned).
-  void Set(int day, const OVFramework::Framework::Daily::DailyBonusItem* item, CardState state,
-           bool weaponDay = false);
+  // The card after the week's days gets the weapon day's prize (coins once every weapon is owned).
+  void Set(int day, const OVFramework::Framework::Daily::DailyBonusItem* item, CardState state);
   CardState State() const { return _state; }
   int Day() const { return _day; }
 
@@ -41,13 +40,15 @@ class UIDailyBonusCard : public engine::Behaviour {
     v("_button", _button);
   }
 
+  // What a day's prize rows give, in one line: "150", "Medkit ×1", "400 + Bomb ×1".
+  static std::string PrizeText(const OVFramework::Framework::Daily::DailyBonusItem& item);
+
  private:
   void Redraw();
   engine::Routine Countdown();
   int _day = -1;
   const OVFramework::Framework::Daily::DailyBonusItem* _item = nullptr;
   CardState _state = CardState::Later;
-  bool _weaponDay = false;
   engine::RoutineHandle countdown;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Objects.h"
@@ -30,6 +31,9 @@ bool UIModelPreview::MakeStage() {
     engine::Log::Warning("UIModelPreview {}: the stage needs a camera and a Table", gameObject().Name());
     return false;
   }
+  if (_lightScale != 1)
+    for (auto* light : stage->GetComponentsInChildren<engine::Light>(true))
+      light->SetIntensity(light->Intensity() * std::max(_lightScale, 0.0f));
   int layer = engine::LayerMask::NameToLayer(LayerName);
   if (layer >= 0) {
     SetLayerDeep(stage->transform(), layer);
@@ -48,13 +52,20 @@ engine::Transform* UIModelPreview::Table() {
   return table.get();
 }
 
-engine::GameObject* UIModelPreview::Place(const engine::GameObject& model) {
+engine::GameObject* UIModelPreview::Place(const engine::GameObject& model,
+                                          const engine::GameObject* additional) {
   Clear();
   engine::Transform* t = Table();
   if (!t) return nullptr;
   t->SetLocalRotation(engine::Quaternion::identity);
   engine::GameObject* g = engine::Instantiate(model, t);
   g->transform().SetLocalPose({0, 0, 0}, engine::Quaternion::Euler({0, _modelYaw, 0}), {1, 1, 1});
+  if (additional) {
+    // Both templates are authored about the same origin: the part sits where the main model is.
+    engine::GameObject* extra = engine::Instantiate(*additional, &g->transform());
+    extra->transform().SetLocalPose({0, 0, 0}, engine::Quaternion::identity, {1, 1, 1});
+    currentAdditional = extra;
+  }
   if (int layer = engine::LayerMask::NameToLayer(LayerName); layer >= 0) SetLayerDeep(g->transform(), layer);
   if (_animator && !g->GetComponent<engine::Animator>()) {
     auto* animator = g->AddComponent<engine::Animator>();
@@ -91,6 +102,7 @@ void UIModelPreview::Frame(engine::GameObject& model) {
 void UIModelPreview::Clear() {
   if (current) engine::Destroy(current.get());
   current = nullptr;
+  currentAdditional = nullptr;
 }
 
 void UIModelPreview::OnEnable() {

@@ -25,15 +25,18 @@ class UIModelPreview : public engine::Behaviour {
   float _fill = 0.85f;    // share of the view the model's height, or its widest turn, takes
   float _spinSpeed = 20;  // degrees a second of real time; 0 keeps it still
   float _modelYaw = 0;    // degrees: how a placed model first turns towards the camera
+  float _lightScale = 1;  // times the stage's own light intensities (near-black guns want more)
   engine::AnimatorController* _animator = nullptr;  // played on placed models that have none
 
   // The table models turn on (made on first use).
   engine::Transform* Table();
   engine::Camera* StageCamera() const { return camera.get(); }
   engine::RenderTexture* Texture() const { return texture.get(); }
-  // Puts a copy of the model on the table, on the preview layer, in place of the previous one.
-  engine::GameObject* Place(const engine::GameObject& model);
+  // Puts a copy of the model on the table, on the preview layer, in place of the previous one; an
+  // additional model (a weapon's separate part) goes on with it and is framed and turned with it.
+  engine::GameObject* Place(const engine::GameObject& model, const engine::GameObject* additional = nullptr);
   engine::GameObject* Current() const { return current.get(); }
+  engine::GameObject* CurrentAdditional() const { return currentAdditional.get(); }
   void Clear();
 
   void OnEnable() override;
@@ -51,6 +54,7 @@ class UIModelPreview : public engine::Behaviour {
     v("_fill", _fill);
     v("_spinSpeed", _spinSpeed);
     v("_modelYaw", _modelYaw);
+    v("_lightScale", _lightScale);
     v("_animator", _animator);
   }
 
@@ -63,4 +67,5 @@ class UIModelPreview : public engine::Behaviour {
   engine::Ref<engine::Transform> table;
   engine::Ref<engine::Camera> camera;
   engine::Ref<engine::GameObject> current;
+  engine::Ref<engine::GameObject> currentAdditional;  // a child of `current`
 };

@@ -30,7 +30,17 @@ void UITeamScrollCell::Set(TeamData* data, std::function<void(TeamData*)> select
   _onSelect = std::move(selectDelegate);
   if (data == _data) return;
   _data = data;
+  // Set after the clone came alive: follow the new member from now on, or a bought member keeps
+  // its price until the screen opens again.
+  if (IsActiveAndEnabled()) Follow();
   Redraw();
+}
+
+void UITeamScrollCell::Follow() {
+  follows.Clear();
+  if (ProfileData* user = User())
+    follows += user->OnSelectedTeamChanged.Subscribe([this](TeamData*, TeamData*) { Redraw(); });
+  if (_data) follows += _data->AmountChanged.Subscribe([this](int, int) { Redraw(); });
 }
 
 void UITeamScrollCell::Redraw() {
@@ -53,10 +63,7 @@ void UITeamScrollCell::Redraw() {
 }
 
 void UITeamScrollCell::OnEnable() {
-  follows.Clear();
-  if (ProfileData* user = User())
-    follows += user->OnSelectedTeamChanged.Subscribe([this](TeamData*, TeamData*) { Redraw(); });
-  if (_data) follows += _data->AmountChanged.Subscribe([this](int, int) { Redraw(); });
+  Follow();
   Redraw();
   OVFramework::Framework::UI::PlayCellEntryEffect(_canvasGroup.get());
 }

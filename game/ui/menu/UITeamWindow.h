@@ -72,6 +72,7 @@ class UITeamScrollCell : public engine::Behaviour {
  private:
   std::function<void(TeamData*)> _onSelect;
   TeamData* _data = nullptr;
+  void Follow();
   engine::SubscriptionSet follows;
 };
 

@@ -40,7 +40,8 @@ void UIWeaponTurnTable::Set(WeaponData* data) {
   _currentAdditionalObject = nullptr;
   if (UIModelPreview* preview = _preview.get(); preview && data->Preview()) {
     _table = preview->Table();
-    _currentWeaponObject = preview->Place(*data->Preview());
+    _currentWeaponObject = preview->Place(*data->Preview(), data->PreviewAdditional());
+    _currentAdditionalObject = preview->CurrentAdditional();
     if (_thumbnail) _thumbnail->gameObject().SetActive(!_currentWeaponObject);
     _force = 0;
     return;

@@ -209,6 +209,7 @@ TEST(MenuFlowTest, TheSquadScreenEquipsOwnedMembersAndSellsTheOthers) {
   m.User()->SetSoftCurrency(*other->Data()->SoftCurrencyCost());
   ASSERT_TRUE(m.Tap(m.Window("TeamWindow/Actions/Buy/Soft")));
   EXPECT_TRUE(other->Data()->Owned());
+  EXPECT_FALSE(other->_priceGroup->ActiveInHierarchy()) << "the bought member's cell drops its price at once";
   m.ui.Back();  // the thanks popup
   m.Frames(20);
   ASSERT_TRUE(m.Tap(m.Window("TeamWindow/Actions/Equip")));
@@ -269,7 +270,22 @@ TEST(MenuFlowTest, TheDailyBonusCardsFollowTheCurrentDay) {
                                   : State::Later;
     EXPECT_EQ(card->State(), expected) << i;
     EXPECT_EQ(card->Day(), n + 1);
+    EXPECT_EQ(card->_button->gameObject().ActiveSelf(), expected == State::Collect)
+        << i << ": only today's card offers Collect";
+    EXPECT_FALSE(card->_txtAmountOrName->GetText().empty()) << i << ": each card says what it gives";
   }
+  // The prize itself on the card: coins as their amount, other items by name and count.
+  const auto& days = OVFramework::Framework::App::DailyBonus()->CurrentBonusSequence();
+  ASSERT_GE(days.size(), 6u);
+  ASSERT_EQ(days[0].Item().size(), 1u);
+  ASSERT_EQ(days[0].Item()[0].Item(), m.User()->SoftCurrencyData());
+  EXPECT_EQ(window->_cards[0]->_txtAmountOrName->GetText(), std::to_string(days[0].Item()[0].Amount()));
+  EXPECT_EQ(window->_cards[0]->_iconSprite->GetSprite(), m.User()->SoftCurrencyData()->Icon());
+  ASSERT_EQ(days[5].Item().size(), 2u);
+  const auto& second = days[5].Item()[1];
+  EXPECT_EQ(window->_cards[5]->_txtAmountOrName->GetText(), std::to_string(days[5].Item()[0].Amount()) +
+                                                                " + " + second.Item()->Title() + " ×" +
+                                                                std::to_string(second.Amount()));
   m.ui.Back();
   m.Frames(20);
   EXPECT_TRUE(m.ui.IsVisible(m.Window("HomeWindow")));

@@ -11,6 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RawImage.h"
+#include "game/model/Inventory.h"
+#include "game/model/WeaponData.h"
 #include "game/ui/menu/UIModelPreview.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 #include "tests/game/ui/menu/MenuRun.h"
@@ -124,6 +126,27 @@ TEST_F(PreviewTest, TheSquadScreenShowsTheMemberIdlingOnItsStage) {
   EXPECT_FALSE(m.ui.IsVisible(m.Window("TeamWindow/Preview/Portrait")));
   EXPECT_NE(preview->Current()->GetComponent<engine::Animator>(), nullptr) << "the member idles";
   ExpectDrawn(preview, "squad-preview", 0.15f);
+}
+
+TEST_F(PreviewTest, AnAdditionalPartGoesOnWithTheMainModelAndLeavesWithIt) {
+  UIModelPreview* preview = Open("HomeWindow/Weapons", "ShopWindow");
+  ASSERT_NE(preview, nullptr);
+  const auto& weapons = e2e::App::Inventory()->AllWeapons();
+  ASSERT_GE(weapons.size(), 3u);
+  ASSERT_TRUE(weapons[0]->Preview() && weapons[1]->Preview() && weapons[2]->Preview());
+  engine::GameObject* main = preview->Place(*weapons[0]->Preview(), weapons[1]->Preview());
+  ASSERT_NE(main, nullptr);
+  engine::GameObject* part = preview->CurrentAdditional();
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->transform().Parent(), &main->transform()) << "turns and is framed with the main model";
+  EXPECT_TRUE(AllOnLayer(main->transform(), PreviewLayer()));
+  m.Frames(1);  // the screen's own model goes at the frame's end
+  EXPECT_EQ(preview->Table()->ChildCount(), 1);
+
+  preview->Place(*weapons[2]->Preview());
+  m.Frames(1);
+  EXPECT_EQ(preview->CurrentAdditional(), nullptr);
+  EXPECT_EQ(preview->Table()->ChildCount(), 1) << "both went with the next model";
 }
 
 }  // namespace
