@@ -206,9 +206,11 @@ def damage():
 
 
 def hit_markers():
-    marker = node("Marker", rect((0.5, 0.5), None, (0, 0), (10, 10)), [], [
-        node("Arrow", rect((0.5, 0.5), None, (0, 170), (64, 40)), [image("#E03030", ART + "IconNext")])],
-        active=False)
+    # The chevron drawn ">" is turned a quarter so that the marker points up, away from the centre,
+    # at rotation 0: turned toward a source, it points at it.
+    arrow = node("Arrow", rect((0.5, 0.5), None, (0, 170), (40, 64)), [image("#E03030", ART + "IconNext")])
+    arrow["rotation"] = [0, 0, 90]
+    marker = node("Marker", rect((0.5, 0.5), None, (0, 0), (10, 10)), [], [arrow], active=False)
     flash = node("BloodFlash", fill(), [image("#B0101000"), {"type": "CanvasGroup", "alpha": 0},
                                         {"type": "TweenAlpha", "enabled": False, "from": 0.45, "to": 0,
                                          "duration": 0.45, "ignoreTimeScale": True}])
