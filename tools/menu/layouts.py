@@ -496,7 +496,7 @@ def talents_window():
             button("Soft", fill(), [handler(".", "OnBuyUpgrade")], color=GREEN, children=[
                 label("Label", "menu.talents.upgrade", rect((0.5, 1), (0.5, 1), (0, -30), (300, 40)), 30),
                 node("Coin", rect((0.5, 0), (0.5, 0), (-50, 28), (36, 36)), [image("#FFFFFF", icon("Coin"))]),
-                value("Price", rect((0.5, 0), (0.5, 0), (30, 28), (140, 36)), 28, "MiddleLeft", "#FFFFFF")])]),
+                value("Price", rect((0.5, 0), (0.5, 0), (44, 28), (140, 36)), 28, "MiddleLeft", "#FFFFFF")])]),
         node("Maxed", rect((1, 0.5), (1, 0.5), (-220, -60), (340, 100)), [image(PANEL2, SPRITE_BUTTON)], [
             label("Label", "menu.talents.allmaxed", fill(8), 28, color=GREEN)], active=False),
         {"name": "Info", "active": False, "components": [
@@ -537,7 +537,7 @@ def talent_upgraded_popup():
         "_txtTitle": "Panel/Title", "_txtDesc": "Panel/Description", "_txtPropName": "Panel/Property",
         "_icon": "Panel/Icon", "_txtLevelFrom": "Panel/Level/From", "_txtLevelTo": "Panel/Level/To",
         "_txtValFrom": "Panel/Value/From", "_txtValTo": "Panel/Value/To",
-        "_txtCombatLevelFrom": "Panel/Combat/From", "_txtCombatLevelTo": "Panel/Combat/To"}, (560, 480), [
+        "_txtCombatLevelFrom": "Panel/Combat/From", "_txtCombatLevelTo": "Panel/Combat/To"}, (560, 520), [
         label("Header", "menu.talents.upgraded", rect((0.5, 1), (0.5, 1), (0, -40), (500, 50)), 36, color=ACCENT),
         node("Icon", rect((0.5, 1), (0.5, 1), (0, -130), (110, 110)), [image("#FFFFFF")]),
         value("Title", rect((0.5, 1), (0.5, 1), (0, -210), (500, 40)), 30),
@@ -625,7 +625,8 @@ def team_window():
         "_portrait": "Preview/Portrait", "_buyButton": "Actions/Buy", "_equipButton": "Actions/Equip",
         "_buyPanel": "Actions/Buy"}, [
         title_bar("menu.team.title", "."),
-        node("List", rect((0, 0.5), (0, 0.5), (200, -50), (320, 420)), [image(PANEL, SPRITE_PANEL)], [
+        # List, model and stats hold to the middle (as laid out at 1280 wide): a wider screen does not part them.
+        node("List", rect((0.5, 0.5), None, (-440, -50), (320, 420)), [image(PANEL, SPRITE_PANEL)], [
             node("Content", rect((0, 1), (1, 1), (0, -10), (-20, 0), (0.5, 1)), [
                 {"type": "VerticalLayoutGroup", "spacing": 12, "childControlWidth": True, "childControlHeight": True,
                  "childForceExpandWidth": True, "childForceExpandHeight": False},
@@ -634,7 +635,7 @@ def team_window():
             node("Glow", rect((0.5, 0.5), None, (0, 0), (300, 300)), [image("#1E2631", SPRITE_CIRCLE)]),
             node("Portrait", rect((0.5, 0.5), None, (0, 0), (230, 230)), [image("#FFFFFF")]),
             node("Table", rect((0.5, 0.5), None, (0, 0), (10, 10)), [])]),
-        node("Info", rect((1, 0.5), (1, 0.5), (-230, 30), (400, 280)), [
+        node("Info", rect((0.5, 0.5), None, (410, 30), (400, 280)), [
             image(PANEL, SPRITE_PANEL),
             {"type": "UITeamInfo", "_titleText": "Info/Title",
              "_teamSliders": ["Info/Stats/" + n for n in ("Health", "Damage", "FireRate", "Accuracy")]}], [
@@ -645,7 +646,7 @@ def team_window():
                 team_bar("Damage", -44, "menu.team.damage", "Damage"),
                 team_bar("FireRate", -88, "menu.team.firerate", "FireRate"),
                 team_bar("Accuracy", -132, "menu.team.accuracy", "Accuracy")])]),
-        node("Actions", rect((1, 0), (1, 0), (-230, 120), (400, 88)), [], [
+        node("Actions", rect((0.5, 0), (0.5, 0), (410, 120), (400, 88)), [], [
             button("Equip", fill(), [handler(".", "OnEquip")], color=ACCENT, key="menu.weapons.equip", size=32,
                    label_color=DARK, active=False),
             node("Buy", fill(), [buy_panel("Actions/Buy")], [
@@ -935,7 +936,7 @@ def preview_weapons(d):
     kids = preview["children"]
     at = next(i for i, c in enumerate(kids) if c["name"] == "Picture") + 1
     # Gun finishes are near black: the stage's lights are turned up so their shapes read.
-    kids.insert(at, preview_model("Preview/Model", (720, 480), (0, -500, 0), _spinSpeed=18, _lightScale=2.5))
+    kids.insert(at, preview_model("Preview/Model", (720, 480), (0, -500, 0), _spinSpeed=18, _lightScale=1.6))
     _light_backdrop(preview, "Glow")
     turn = next(c for c in preview["components"] if c["type"] == "UIWeaponTurnTable")
     turn["_preview"] = "Preview/Model"
@@ -949,7 +950,10 @@ def preview_team(d):
     kids = preview["children"]
     at = next(i for i, c in enumerate(kids) if c["name"] == "Portrait") + 1
     kids.insert(at, preview_model("Preview/Model", (450, 480), (1000, -500, 0), _spinSpeed=15, _fill=1.0, _modelYaw=90,
-                                  _animator="@Resources/Gameplay/Soldiers/SoldierAnimator"))
+                                  _animator="@Resources/Gameplay/Soldiers/SoldierAnimator",
+                                  # The rifle on the hand's socket as in the level's squad prefabs: the
+                                  # idle pose holds it, and without it the arms reach out at nothing.
+                                  _heldModel="@Models/ARK7", _holdBone="WeaponSocket"))
     _light_backdrop(preview, "Glow")
     win = next(c for c in d["components"] if c["type"] == "UITeamWindow")
     win["_preview"] = "Preview/Model"
@@ -1091,7 +1095,8 @@ def player_info_window():
         "_txtId": "Card/Id/Value", "_inputName": "Card/Name/Field", "_txtNameLenght": "Card/Name/Length",
         "_imgAvater": "Card/Avatar/Picture", "_copiedObject": "Card/Id/Copied"}, [
         title_bar("menu.profile.title", "."),
-        node("Card", rect((0, 0.5), (0, 0.5), (290, -45), (500, 440)), [
+        # Both panels hold to the middle (as laid out at 1280 wide), so a wider screen does not part them.
+        node("Card", rect((0.5, 0.5), None, (-350, -45), (500, 440)), [
             image(PANEL, SPRITE_PANEL), {"type": "UIPlayInfo", "_flag": "Card/Avatar/Flag"}], [
             node("Avatar", rect((0.5, 1), (0.5, 1), (0, -100), (150, 150)), [image(DARK, SPRITE_PANEL)], [
                 node("Picture", fill(6), [image("#FFFFFF")]),
@@ -1124,7 +1129,7 @@ def player_info_window():
                     label("Text", "menu.profile.copied", fill(), 20, "MiddleRight", GREEN)], active=False),
             ]),
         ]),
-        node("Weapons", rect((1, 0.5), (1, 0.5), (-330, -45), (600, 440)), [image(PANEL, SPRITE_PANEL)], [
+        node("Weapons", rect((0.5, 0.5), None, (310, -45), (600, 440)), [image(PANEL, SPRITE_PANEL)], [
             label("Title", "menu.profile.weapons", rect((0.5, 1), (0.5, 1), (0, -34), (560, 40)), 26, color=ACCENT),
             node("Grid", rect((0, 0), (1, 1), (0, -30), (-40, -90)), [
                 {"type": "GridLayoutGroup", "cellSize": [170, 104], "spacing": [14, 12],

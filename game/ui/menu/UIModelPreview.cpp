@@ -17,6 +17,12 @@ void SetLayerDeep(engine::Transform& t, int layer) {
   t.gameObject().SetLayer(layer);
   for (int i = 0; i < t.ChildCount(); ++i) SetLayerDeep(*t.GetChild(i), layer);
 }
+engine::Transform* FindDeep(engine::Transform& t, const std::string& name) {
+  if (t.gameObject().Name() == name) return &t;
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (engine::Transform* found = FindDeep(*t.GetChild(i), name)) return found;
+  return nullptr;
+}
 }  // namespace
 
 bool UIModelPreview::MakeStage() {
@@ -66,6 +72,11 @@ engine::GameObject* UIModelPreview::Place(const engine::GameObject& model,
     extra->transform().SetLocalPose({0, 0, 0}, engine::Quaternion::identity, {1, 1, 1});
     currentAdditional = extra;
   }
+  if (_heldModel)
+    if (engine::Transform* hand = FindDeep(g->transform(), _holdBone)) {
+      engine::GameObject* held = engine::Instantiate(*_heldModel, hand);
+      held->transform().SetLocalPose(_holdPosition, engine::Quaternion::Euler(_holdRotation), {1, 1, 1});
+    }
   if (int layer = engine::LayerMask::NameToLayer(LayerName); layer >= 0) SetLayerDeep(g->transform(), layer);
   if (_animator && !g->GetComponent<engine::Animator>()) {
     auto* animator = g->AddComponent<engine::Animator>();

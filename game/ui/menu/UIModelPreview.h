@@ -3,6 +3,7 @@
 // own camera sees, filmed into a texture that a raw image shows. A model put on the stage is centred
 // on the turning table and framed by the camera whatever its size; the table turns slowly.
 #include <memory>
+#include <string>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/base/Vector3.h"
@@ -27,6 +28,12 @@ class UIModelPreview : public engine::Behaviour {
   float _modelYaw = 0;    // degrees: how a placed model first turns towards the camera
   float _lightScale = 1;  // times the stage's own light intensities (near-black guns want more)
   engine::AnimatorController* _animator = nullptr;  // played on placed models that have none
+  // A model put in a placed model's hand (a squad member holds a rifle in the level, so its idle
+  // pose holds one here too); the bone is found by name anywhere under the placed model.
+  engine::Ref<engine::GameObject> _heldModel;
+  std::string _holdBone = "RightHand";
+  engine::Vector3 _holdPosition{0, 0, 0};  // m, in the bone's space
+  engine::Vector3 _holdRotation{0, 0, 0};  // degrees, in the bone's space
 
   // The table models turn on (made on first use).
   engine::Transform* Table();
@@ -56,6 +63,10 @@ class UIModelPreview : public engine::Behaviour {
     v("_modelYaw", _modelYaw);
     v("_lightScale", _lightScale);
     v("_animator", _animator);
+    v("_heldModel", _heldModel);
+    v("_holdBone", _holdBone);
+    v("_holdPosition", _holdPosition);
+    v("_holdRotation", _holdRotation);
   }
 
  private:

@@ -30,6 +30,13 @@ bool AllOnLayer(const engine::Transform& t, int layer) {
   return true;
 }
 
+engine::Transform* FindNamed(engine::Transform& t, const std::string& name) {
+  if (t.gameObject().Name() == name) return &t;
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (engine::Transform* found = FindNamed(*t.GetChild(i), name)) return found;
+  return nullptr;
+}
+
 // Pixels of the model over the preview's light disc (#56626F): anything of another colour.
 bool NotDisc(engine::Color32 c) {
   auto near = [](int a, int b) { return a > b - 18 && a < b + 18; };
@@ -125,6 +132,10 @@ TEST_F(PreviewTest, TheSquadScreenShowsTheMemberIdlingOnItsStage) {
   ExpectWired(preview, 450, 480);
   EXPECT_FALSE(m.ui.IsVisible(m.Window("TeamWindow/Preview/Portrait")));
   EXPECT_NE(preview->Current()->GetComponent<engine::Animator>(), nullptr) << "the member idles";
+  engine::Transform* socket = FindNamed(preview->Current()->transform(), "WeaponSocket");
+  ASSERT_NE(socket, nullptr);
+  ASSERT_EQ(socket->ChildCount(), 1) << "the idle pose holds a rifle, as in the level";
+  EXPECT_FALSE(socket->GetChild(0)->gameObject().GetComponentsInChildren<engine::Renderer>().empty());
   ExpectDrawn(preview, "squad-preview", 0.15f);
 }
 
