@@ -43,6 +43,7 @@
 #include "game/model/WeaponData.h"
 #include "game/ui/level/UILoading.h"
 #include "game/ui/level/UITouchControls.h"
+#include "game/ui/menu/UIMapScrollView.h"
 #include "game/ui/menu/UIRatePopup.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
 
@@ -264,6 +265,18 @@ class Shooter {
       return 1;
     Frames(90);
     if (!Shot("menu_map_open")) return 1;
+    // The last region open, as a player far into the campaign finds it.
+    if (auto* strip = ui->Get<UIMapScrollView>(w + "MapWindow/Strip")) {
+      RegionList& regions = user->Regions();
+      for (int i = 0; i < regions.Count(); ++i) regions[i]->Unlock();
+      if (regions.Count() > 0) {
+        for (auto& c : strip->Cells())
+          if (auto* card = dynamic_cast<UIMapCell*>(c.get())) card->Redraw();
+        strip->SelectRegion(regions[regions.Count() - 1]);
+        Frames(150);
+        if (!Shot("menu_map_last_open")) return 1;
+      }
+    }
     back(1);
     user->SetSoftCurrency(100000);
     if (!stop({w + "HomeWindow/TalentsBig"}, "talents", 0) ||

@@ -184,9 +184,8 @@ engine::Routine UIMapScrollView::SelectionRoutine(RegionData* region) {
     float next = Lerp(d, T, engine::Time::DeltaTime() * _scrollVelocity);
     float move = next - d;
     d = next;
-    // Straight through the cells: the edge stops are for the player's drags.
-    for (auto& c : _cells)
-      if (c) c->SetLeft(c->Left() + move);
+    // Through the edge stops: a region near the end scrolls only until the strip's end is in view.
+    Scroll(move);
     if (std::fabs(d - T) <= 1e-6f * std::max(1.0f, std::fabs(T))) break;
     co_await engine::Wait::NextFrame();
   }

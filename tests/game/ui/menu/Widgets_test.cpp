@@ -314,3 +314,38 @@ TEST(MapStripTest, AReleasedDragGlidesOnAndSlowsToAStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapStripTest, OpeningARegionScrollsItIntoViewWithoutRunningPastTheStripsEnd) {
+  menu_test::MenuRun m;
+  ASSERT_TRUE(m.Start()) << m.errors;
+  RegionList& regions = m.User()->Regions();
+  ASSERT_GE(regions.Count(), 2);
+  for (int i = 0; i < regions.Count(); ++i) regions[i]->Unlock();
+  ASSERT_TRUE(m.Tap(m.Window("HomeWindow/Campaign")));
+  auto* strip = m.ui.Get<UIMapScrollView>(m.Window("MapWindow/Strip"));
+  ASSERT_NE(strip, nullptr);
+  auto* rt = m.ui.Get<engine::RectTransform>(m.Window("MapWindow/Strip"));
+  for (float narrower : {0.0f, -500.0f}) {  // a 16:9 screen's strip, and a square one's
+    SCOPED_TRACE(narrower);
+    rt->SetSizeDelta({narrower, rt->SizeDelta().y});
+    m.Frames(2);
+    for (int i : {1, regions.Count() - 1}) {
+      strip->SelectRegion(regions[i]);
+      m.Frames(150);  // the selection's waits and its whole scroll
+      ASSERT_EQ(strip->CurrentRegion(), regions[i]);
+      float width = strip->VisibleWidth();
+      UIMapCell* card = strip->CellOf(regions[i]);
+      float listRight = m.ui.Get<UIMapLevelList>(m.Window("MapWindow/Strip/LevelList"))->Right();
+      EXPECT_GE(card->Left(), 0) << "the opened card is in view";
+      EXPECT_LE(listRight, width) << "its levels are in view";
+      // No more empty strip at the right than the scroll's last step left there.
+      EXPECT_GE(strip->Cells().back()->Right(), width - 60) << "the strip ran past its end";
+    }
+    strip->SelectRegion(nullptr);
+    m.Frames(10);
+  }
+}
+
+}  // namespace
