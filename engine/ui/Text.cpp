@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Utf8.h"
+#include "engine/render/TextShaping.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -116,10 +117,19 @@ Text::Layout Text::LayoutText(int size, float width) const {
   layout.fontSize = size;
   const Font* f = GetFont();
   bool wrap = horizontalOverflow == HorizontalWrap::Wrap && width >= 0;
-  std::vector<Glyph> glyphs = Parse(Utf8::ToCodePoints(text), static_cast<float>(size), supportRichText);
+  // Arabic joins in typed order; each finished line is then put in drawing order.
+  std::vector<Glyph> glyphs =
+      Parse(TextShaping::ShapeArabic(Utf8::ToCodePoints(text)), static_cast<float>(size), supportRichText);
 
   auto finish = [&](size_t from, size_t to) {
     while (to > from && IsSpace(glyphs[to - 1].c)) --to;
+    std::u32string typed;
+    for (size_t i = from; i < to; ++i) typed.push_back(glyphs[i].c);
+    std::vector<size_t> visual = TextShaping::VisualOrder(typed);
+    std::vector<Glyph> drawn;
+    drawn.reserve(visual.size());
+    for (size_t v : visual) drawn.push_back(glyphs[from + v]);
+    std::copy(drawn.begin(), drawn.end(), glyphs.begin() + static_cast<long>(from));
     Line line;
     float maxSize = static_cast<float>(size);
     for (size_t i = from; i < to; ++i) maxSize = std::max(maxSize, glyphs[i].size);

@@ -8,6 +8,7 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextShaping.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -176,6 +177,58 @@ TEST(Font, WorldFontGetsTheShippedFallback) {
   EXPECT_EQ(font->Fallback()->Name(), Font::kFallbackName);
   EXPECT_TRUE(font->HasGlyph(U'김'));
   EXPECT_GT(font->MeasureText("王小明", 20).x, 50);
+}
+
+TEST(TextShaping, ArabicLettersJoinAndLamAlefIsOneGlyph) {
+  using TextShaping::ShapeArabic;
+  struct Case {
+    const char* what;
+    std::u32string typed, shaped;
+  };
+  const Case cases[] = {
+      // meem hah meem dal: initial, medial, medial, final (dal joins only to the letter before it)
+      {"Muhammad", U"\u0645\u062D\u0645\u062F", U"\uFEE3\uFEA4\uFEE4\uFEAA"},
+      // alef does not join forward, so the lam after it starts afresh
+      {"Ali", U"\u0639\u0644\u064A", U"\uFECB\uFEE0\uFEF2"},
+      {"lam-alef alone", U"\u0644\u0627", U"\uFEFB"},
+      {"lam-alef joined", U"\u0633\u0644\u0627\u0645", U"\uFEB3\uFEFC\uFEE1"},
+      // a vowel mark between letters neither breaks the join nor is lost
+      {"marks", U"\u0628\u064E\u0628", U"\uFE91\u064E\uFE90"},
+      {"a space breaks the join", U"\u0628 \u0628", U"\uFE8F \uFE8F"},
+      {"Persian gaf and farsi yeh", U"\u06AF\u06CC", U"\uFB94\uFBFD"},
+      {"no Arabic", U"Zoë 王", U"Zoë 王"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShapeArabic(c.typed), c.shaped) << c.what;
+    EXPECT_EQ(ShapeArabic(ShapeArabic(c.typed)), c.shaped) << c.what << ": shaping twice changes nothing";
+  }
+  // The shipped font draws every form it makes.
+  auto font = LoadShippedFont("DejaVuSans.ttf");
+  for (const auto& c : cases)
+    for (char32_t cp : c.shaped)
+      if (TextShaping::IsRightToLeft(cp))
+        EXPECT_TRUE(font->HasGlyph(cp)) << c.what << " U+" << std::hex << static_cast<uint32_t>(cp);
+}
+
+TEST(TextShaping, RightToLeftStretchesDrawRightToLeft) {
+  auto visual = [](std::u32string_view typed) {
+    std::u32string out;
+    for (size_t i : TextShaping::VisualOrder(typed)) out.push_back(typed[i]);
+    return out;
+  };
+  // Hebrew letters stand in for any right-to-left letters: alef bet gimel = \u05D0 \u05D1 \u05D2.
+  struct Case {
+    const char* what;
+    std::u32string typed, drawn;
+  };
+  const Case cases[] = {
+      {"left to right only", U"Dima 42", U"Dima 42"},
+      {"right to left only", U"\u05D0\u05D1\u05D2", U"\u05D2\u05D1\u05D0"},
+      {"a name after a Latin word", U"Hi \u05D0\u05D1", U"Hi \u05D1\u05D0"},
+      {"Latin inside a right-to-left line", U"\u05D0 Bob \u05D1", U"\u05D1 Bob \u05D0"},
+      {"digits keep their order", U"\u05D0\u05D1 12", U"12 \u05D1\u05D0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(visual(c.typed), c.drawn) << c.what;
 }
 
 class Canvas : public ::testing::Test {

@@ -315,6 +315,20 @@ TEST_F(WidgetsTest, FilledImageCoversItsFillAmount) {
   EXPECT_FLOAT_EQ(driver.FillAmount("Canvas/Bar"), 1);
 }
 
+TEST_F(WidgetsTest, ArabicNamesDrawJoinedRightToLeftAndKeepTheirTypedText) {
+  auto* rt = Rect("Name", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 60});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->SetFontSize(24);
+  const std::string typed = "Sam \u0645\u062D\u0645\u062F 7";  // Latin first: a left-to-right line
+  text->SetText(typed);
+  EXPECT_EQ(text->GetText(), typed) << "what the player typed is kept as typed";
+  // Drawn: "Sam ", then the joined name from its last letter to its first; the number after it
+  // reads as part of the Arabic, so it stands to its left, as in any bidirectional text.
+  EXPECT_EQ(text->Lines(), std::vector<std::string>{"Sam 7 \uFEAA\uFEE4\uFEA4\uFEE3"});
+  text->SetText("\u0639\u0644\u064A");  // an Arabic line on its own
+  EXPECT_EQ(text->Lines(), std::vector<std::string>{"\uFEF2\uFEE0\uFECB"});
+}
+
 TEST_F(WidgetsTest, TextWrapsBestFitsAndReadsMarkupOnlyWhenAsked) {
   auto* rt = Rect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 200});
   auto* text = rt->gameObject().AddComponent<Text>();
