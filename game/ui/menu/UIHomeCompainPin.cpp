@@ -18,7 +18,8 @@ RegionList* Regions() { return App::IsVaild() && App::User() ? &App::User()->Reg
 
 float UIHomeCompainPin::Progress(int currentLevel, int totalLevels) {
   if (totalLevels <= 1) return currentLevel > 0 ? 1.0f : 0.0f;
-  return static_cast<float>(currentLevel) / static_cast<float>(totalLevels - 1);
+  // A saved level is not clamped when it is read back: the bar never runs past its ends.
+  return std::clamp(static_cast<float>(currentLevel) / static_cast<float>(totalLevels - 1), 0.0f, 1.0f);
 }
 
 void UIHomeCompainPin::OnEnable() {

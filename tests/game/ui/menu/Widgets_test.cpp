@@ -33,7 +33,8 @@ TEST(CampaignPinTest, ProgressIsWonLevelsOverTheLastLevel) {
   struct Case {
     int current, total;
     float progress;
-  } cases[] = {{0, 40, 0}, {39, 40, 1}, {20, 41, 0.5f}, {10, 41, 0.25f}, {0, 1, 0}, {1, 1, 1}, {0, 0, 0}};
+  } cases[] = {{0, 40, 0}, {39, 40, 1}, {20, 41, 0.5f}, {10, 41, 0.25f}, {0, 1, 0},
+               {1, 1, 1},  {0, 0, 0},   {55, 41, 1},    {-3, 41, 0}};  // saved levels out of range
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(UIHomeCompainPin::Progress(c.current, c.total), c.progress)
         << c.current << "/" << c.total;
