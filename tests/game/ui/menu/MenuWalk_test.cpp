@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/App.h"
 #include "game/core/AppState.h"
+#include "game/model/Offers.h"
 #include "game/model/RegionList.h"
 #include "game/ui/level/UILoading.h"
 #include "game/ui/menu/UIWeaponScrollView.h"
@@ -213,6 +214,17 @@ TEST_P(MenuWalkTest, EveryScreenAndPopupIsReachedByPressingAndLeftWithEscape) {
          m.User()->Regions()[0]->SetCurrentLevel(5);  // the bonus opens after the fifth level
          Tap(W + "TopBar/Bar/Options");               // home shows again, with the pin unlocked
          Escape();
+       }},
+      {"a weapon lent for a video",
+       {W + "HomeWindow/Campaign", W + "MapWindow/WeaponTry/Button"},
+       W + "MapWindow/WeaponTry/Button/Rewarded",
+       1,
+       [this](MenuRun& m) {
+         if (presenter) presenter->SetSecondsOverride(0.2f);
+         // The offer comes after a number of levels played.
+         m.User()->Regions()[0]->SetCurrentLevel(10);
+         auto& offer = App::Offers()->WeaponTry();
+         for (int i = 0; i < 100 && !offer.CanShowOffer(); ++i) offer.OnLevelLoaded();
        }},
   };
   for (auto& r : routes) ASSERT_NO_FATAL_FAILURE(Walk(r));
