@@ -512,7 +512,7 @@ def talents_window():
                      "_nextLevelCombatValue": info + "Unlocked/Next/Combat"}], "children": [
             button("Close", fill(), [handler("Info", "Dismiss")], color="#00000066", sprite=None),
             node("Bubble", rect((0.5, 0.5), None, (0, 0), (420, 250)), [
-                image("#101821F2", SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
+                image("#101821FF", SPRITE_PANEL, raycast=True), {"type": "CanvasGroup"},
                 {"type": "TweenAlpha", "enabled": False, "from": 0, "to": 1, "duration": 0.15}], [
                 value("Title", rect((0.5, 1), (0.5, 1), (0, -28), (390, 40)), 28, color=ACCENT),
                 value("Description", rect((0.5, 1), (0.5, 1), (0, -66), (390, 36)), 20, color=DIM),
