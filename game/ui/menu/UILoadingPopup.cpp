@@ -31,5 +31,5 @@ void UILoadingPopup::SetShown(bool shown) {
 void UILoadingPopup::Update() {
   // Real time: a paused level still shows that something is under way.
   if (Showing() && _spinner)
-    _spinner->Rotate(engine::Vector3(0, 0, -_spinSpeed * engine::Time::UnscaledDeltaTime()));
+    _spinner->Rotate(engine::Vector3{0, 0, -_spinSpeed * engine::Time::UnscaledDeltaTime()});
 }
