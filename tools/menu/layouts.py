@@ -169,7 +169,10 @@ def top_bar():
         button("Home", rect((0, 0.5), (0, 0.5), (160, 0), (88, 80)), [handler(".", "OnHome")], icon_name="Home"),
         button("Exit", rect((0, 0.5), (0, 0.5), (160, 0), (88, 80)), [handler(".", "OnExit")], icon_name="Exit",
                active=False),
-        node("Coins", rect((0.5, 0.5), None, (40, 0), (300, 64)), [image(PANEL2, SPRITE_BUTTON)], [
+        # The whole pill opens the coin store: its plus alone is small for a thumb.
+        node("Coins", rect((0.5, 0.5), None, (40, 0), (300, 64)), [
+            image(PANEL2, SPRITE_BUTTON, raycast=True), {"type": "Button", "onClick": [handler(".", "OnCoinPlus")]},
+            {"type": "UISoundExt"}], [
             node("Icon", rect((0, 0.5), (0, 0.5), (36, 0), (52, 52)), [image("#FFFFFF", icon("Coin"))]),
             node("Amount", rect((0, 0), (1, 1), (4, 0), (-140, 0)),
                  [text(32, "MiddleCenter", GOLD), {"type": "UIAnimatedNumericalText"}]),
@@ -763,18 +766,19 @@ def daily_card(i, weapon_day=False):
              {"type": "UIDailyBonusCard", "_txtTitle": base + "/Title", "_receivedObject": base + "/Received",
               "_currentObject": base + "/Current", "_button": base + "/Collect", "_iconSprite": base + "/Picture",
               "_txtAmountOrName": base + "/Amount"}]
-    return node("Day%d" % i, rect((0.5, 0.5), None, ((i - 4) * 150, 0), (136, 220)), comps, [
+    return node("Day%d" % i, rect((0.5, 0.5), None, ((i - 4) * 150, 0), (136, 250)), comps, [
         node("Current", fill(-4), [image(ACCENT, SPRITE_PANEL)], active=False),
         node("Back", fill(3), [image(PANEL2, SPRITE_PANEL)]),
         value("Title", rect((0.5, 1), (0.5, 1), (0, -24), (130, 34)), 20),
-        # Bottom up, apart: Collect 8-52, the amount or weapon name 55-81, the picture 84-168 (of 220).
-        node("Picture", rect((0.5, 0.5), None, (0, 16), (84, 84)),
+        # Bottom up, apart: Collect 8-64 (a thumb's size), the amount or weapon name 67-93, the picture
+        # 100-184 (of 250).
+        node("Picture", rect((0.5, 0.5), None, (0, 17), (84, 84)),
              [image("#FFFFFF", icon("Gift") if not weapon_day else "@Resources/Pictures/WeaponLongbow",
                     preserve=True)]),
-        node("Amount", rect((0.5, 0), (0.5, 0), (0, 68), (130, 26)),
+        node("Amount", rect((0.5, 0), (0.5, 0), (0, 80), (130, 26)),
              [dict(text(18, color=GOLD), resizeTextForBestFit=True, resizeTextMinSize=12, resizeTextMaxSize=18)]),
-        button("Collect", rect((0.5, 0), (0.5, 0), (0, 30), (120, 44)), [handler(".", "OnCollect")],
-               key="menu.daily.collect", size=20, color=GREEN),
+        button("Collect", rect((0.5, 0), (0.5, 0), (0, 36), (120, 56)), [handler(".", "OnCollect")],
+               key="menu.daily.collect", size=22, color=GREEN),
         node("Received", fill(), [image("#0B0E12B0", SPRITE_PANEL)], [
             node("Check", rect((0.5, 0.5), None, (0, 0), (72, 72)), [image(GREEN, icon("Check"))])], active=False),
     ])
@@ -783,7 +787,7 @@ def daily_card(i, weapon_day=False):
 def daily_window():
     return window("DailyBonusWindow", "UIDailyBonus", {"_cards": ["Cards/Day%d" % i for i in range(1, 8)]}, [
         title_bar("menu.daily.title", "."),
-        node("Cards", rect((0.5, 0.5), None, (0, -40), (1060, 240)), [], [daily_card(i, i == 7) for i in range(1, 8)]),
+        node("Cards", rect((0.5, 0.5), None, (0, -40), (1060, 270)), [], [daily_card(i, i == 7) for i in range(1, 8)]),
         label("Hint", "menu.daily.hint", rect((0.5, 0), (0.5, 0), (0, 90), (900, 40)), 24, color=DIM),
     ])
 

@@ -175,6 +175,7 @@ TEST_P(MenuWalkTest, EveryScreenAndPopupIsReachedByPressingAndLeftWithEscape) {
       {"options", {bar + "Options"}, W + "OptionWindow/Panel/Music", 1},
       {"pack store on its coins", {bar + "Coins/Plus"}, W + "PackStoreWindow/Scroll", 1},
       {"pack store on its packages", {bar + "Package"}, W + "PackStoreWindow/Scroll", 1},
+      {"pack store from the balance", {bar + "Coins"}, W + "PackStoreWindow/Scroll", 1},
       {"a buy panel and its thanks",
        {bar + "Package", medkits},
        P + "ThanksPopup/Panel/Ok",
