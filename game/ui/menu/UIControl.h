@@ -44,7 +44,8 @@ class UIControl : public engine::Behaviour {
   // screen; otherwise the previous screen.
   void BackAction();
   void GoBack();
-  // The device's back key: closes the top popup first, then acts as BackAction.
+  // The device's back key: closes the top popup first (a tracked one, else one inside the screen's
+  // windows), then acts as BackAction.
   void OnBackKey();
 
   template <class T>
