@@ -21,10 +21,12 @@ void UIInfoPopup::Show(const engine::Vector3& pos, Callback callback) {
       bs.y = flip ? -1.0f : 1.0f;
       _bgRect->transform().SetLocalScale(bs);
     }
-    if (flip) dy = -dy;
-    // Not mirrored: the bubble's text would turn over, and it has no pointer to aim.
-    else if (bubble->OffsetMax().y + dy > h / 2 - _topInset)
+    if (flip) {
       dy = -dy;
+    } else if (bubble->OffsetMax().y + dy > h / 2 - _topInset) {
+      // Below the point instead, not mirrored: the bubble's text would turn over.
+      dy = -dy;
+    }
     engine::Vector2 start = bubble->AnchoredPosition();
     float y0 = start.y;
     bubble->SetAnchoredPosition(start + engine::Vector2{_offset.x, dy * _deltaRate});
