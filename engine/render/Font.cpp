@@ -68,8 +68,10 @@ bool Font::LoadFromMemory(std::vector<uint8_t> bytes, std::string& error) {
 
 void Font::SetFallback(const Font* font) {
   fallback = font == this ? nullptr : font;
+  // Which font answers a code point may change; the atlases stay (draws may still point at them),
+  // and glyphs baked from an earlier fallback are baked again from this one.
   glyphs.clear();
-  atlases.clear();
+  for (auto& [size, atlas] : atlases) atlas->fromFallback.clear();
 }
 
 bool Font::LoadFromFile(const std::filesystem::path& file, std::string& error) {

@@ -116,6 +116,14 @@ TEST_F(EndOffersTest, FromTheFifthLevelTheRatingPopupFollowsTheGiftAndCountsItsA
   run->world->RunFrames(120);
   EXPECT_TRUE(Visible("LevelUI/RatePopup")) << "the chain waits for the answer";
   EXPECT_FALSE(run->InMenus());
+  // The wait cover the store's review flow raises stands over the rating popup here too.
+  App::ShowLoadingPopup(true);
+  run->world->RunFrames(2);
+  EXPECT_TRUE(Visible("LevelUI/LoadingPopup/Panel"));
+  EXPECT_FALSE(driver->Click("LevelUI/RatePopup/Panel/Rate/Stars/4")) << "the cover takes the tap";
+  App::ShowLoadingPopup(false);
+  run->world->RunFrames(2);
+  EXPECT_FALSE(Visible("LevelUI/LoadingPopup/Panel"));
 
   EXPECT_TRUE(driver->Click("LevelUI/RatePopup/Panel/Rate/Stars/4"));
   Shot("level-rate");

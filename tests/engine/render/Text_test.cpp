@@ -142,7 +142,11 @@ TEST(Font, FallbackDrawsNamesInOtherScripts) {
     EXPECT_EQ(alone, c.mainAlone) << c.script;
   }
 
+  // Drawn once without the fallback (boxes), then with it: the atlas a draw may still use stays.
+  InkedQuads(*main, "王小明", 32);
+  const Texture* atlas = main->AtlasTexture(32);
   main->SetFallback(fallback.get());
+  EXPECT_EQ(main->AtlasTexture(32), atlas);
   for (const auto& c : cases) {
     std::u32string cps = Font::DecodeUtf8(c.name);
     int visible = 0;
