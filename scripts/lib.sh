@@ -27,6 +27,7 @@ VARDOSK_PACKAGES=(
   libcpp-httplib-dev
   libstb-dev
   libtinygltf-dev
+  libfribidi-dev
   libspdlog-dev
   libfmt-dev
   libgtest-dev

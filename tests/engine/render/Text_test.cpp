@@ -200,6 +200,10 @@ TEST(TextShaping, ArabicLettersJoinAndLamAlefIsOneGlyph) {
       {"marks", U"\u0628\u064E\u0628", U"\uFE91\u064E\uFE90"},
       {"a space breaks the join", U"\u0628 \u0628", U"\uFE8F \uFE8F"},
       {"Persian gaf and farsi yeh", U"\u06AF\u06CC", U"\uFB94\uFBFD"},
+      // the vowel mark goes after the ligature it sits on
+      {"lam, mark, alef", U"\u0644\u064E\u0627", U"\uFEFB\u064E"},
+      // a zero-width joiner asks for the joined form with nothing after it
+      {"joiner", U"\u0628\u200D", U"\uFE91\u200D"},
       {"no Arabic", U"Zoë 王", U"Zoë 王"},
   };
   for (const auto& c : cases) {
@@ -210,8 +214,9 @@ TEST(TextShaping, ArabicLettersJoinAndLamAlefIsOneGlyph) {
   auto font = LoadShippedFont("DejaVuSans.ttf");
   for (const auto& c : cases)
     for (char32_t cp : c.shaped)
-      if (TextShaping::IsRightToLeft(cp))
+      if (TextShaping::IsRightToLeft(cp)) {
         EXPECT_TRUE(font->HasGlyph(cp)) << c.what << " U+" << std::hex << static_cast<uint32_t>(cp);
+      }
 }
 
 TEST(TextShaping, RightToLeftStretchesDrawRightToLeft) {
@@ -231,6 +236,15 @@ TEST(TextShaping, RightToLeftStretchesDrawRightToLeft) {
       {"a name after a Latin word", U"Hi \u05D0\u05D1", U"Hi \u05D1\u05D0"},
       {"Latin inside a right-to-left line", U"\u05D0 Bob \u05D1", U"\u05D1 Bob \u05D0"},
       {"digits keep their order", U"\u05D0\u05D1 12", U"12 \u05D1\u05D0"},
+      // signs and separators inside a number belong to it
+      {"a range", U"\u05D0 1-2 \u05D1", U"\u05D1 1-2 \u05D0"},
+      {"a price", U"\u05D0 $12.50", U"$12.50 \u05D0"},
+      {"a percentage", U"\u05D0 50%", U"50% \u05D0"},
+      {"Arabic-Indic digits", U"\u0645 \u0661\u0662", U"\u0661\u0662 \u0645"},
+      // right-to-left embedding in a left-to-right line: the Latin letter inside is drawn first
+      {"an embedding", U"A\u202B\u05D0 b\u202C", U"A\u202Bb \u05D0\u202C"},
+      // the font draws an Arabic mark over the glyph that follows it, which must be its own letter
+      {"a mark before its letter", U"\u0628\u064E\u062A", U"\u062A\u064E\u0628"},
   };
   for (const auto& c : cases) EXPECT_EQ(visual(c.typed), c.drawn) << c.what;
 }
