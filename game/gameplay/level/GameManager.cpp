@@ -299,6 +299,7 @@ float GameManager::PlayedSeconds() const {
 }
 
 bool GameManager::AddPickedCoin(int value) {
+  if (_gameSubState != GameSubState::PLAYING) return false;  // the reward is already paid
   pickedCoinCount += value;
   return true;
 }
@@ -469,8 +470,11 @@ void GameManager::OnTeamDealth(engine::GameObject* /*member*/, bool /*headshot*/
 }
 
 void GameManager::OnEnemyDeath(engine::GameObject* /*enemy*/, bool headshot) {
-  ++deathEnemiesCount;
   --aliveEnemiesCount;
+  // Once the level has ended its reward is paid and shown: a kill by the squad or a late bullet no
+  // longer counts (the double reward would pay it without it ever being paid once).
+  if (_gameSubState != GameSubState::PLAYING) return;
+  ++deathEnemiesCount;
   OnEnemyDie(deathEnemiesCount, totalEnemiesCount);
   if (headshot) OnEnemyHeadshot();
 }

@@ -87,6 +87,29 @@ TEST_F(GameManagerTest, EachEndingRunsOnceAndTheEndScreenFollowsAfterTheDelay) {
   }
 }
 
+// The reward is paid at the ending; kills and coins after it (the squad still fighting, a late
+// bullet) must not change what the end screen shows or what its double reward pays.
+TEST_F(GameManagerTest, KillsAndCoinsAfterTheEndingCountNoMore) {
+  WriteLevel("");
+  GameManager* gm = Load(1);
+  world->Frame();
+  gm->OnEnemyDeath(nullptr, true);
+  ASSERT_TRUE(gm->AddPickedCoin(2));
+  PlayerHealth()->health = 0;
+  world->Frame();
+  ASSERT_EQ(gm->GetGameSubState(), GameSubState::GAMEOVER);
+  const int reward = gm->Reward();
+  int raised = 0;
+  auto sub = gm->OnEnemyDie.Subscribe([&](int, int) { ++raised; });
+  gm->OnEnemyDeath(nullptr, true);
+  EXPECT_FALSE(gm->AddPickedCoin(3));
+  EXPECT_EQ(gm->Killed(), 1);
+  EXPECT_EQ(gm->Headshot(), 1);
+  EXPECT_EQ(gm->PickedCoinCount(), 2);
+  EXPECT_EQ(gm->Reward(), reward);
+  EXPECT_EQ(raised, 0);
+}
+
 TEST_F(GameManagerTest, TheCountdownRunsInGameTimeOneSecondAFrameAndTimesOutTheFrameAfterZero) {
   // 3 enemies and a base of -88 s leave 2 s on the clock.
   WriteLevel(R"("_baseEnmiesCount": 3, "_timeBase": -88)");
