@@ -38,6 +38,9 @@ class Component : public Object {
   // Called on the component of a clone after its fields were copied from the source and
   // before Awake; lets a type copy state that is not an editor field.
   virtual void OnCloned(const Component& /*source*/) {}
+  // Called on the components of an object given another parent, once its local pose is set;
+  // `worldPositionStays` says whether that pose kept where the object was in the world.
+  virtual void OnTransformParentChanged(bool /*worldPositionStays*/) {}
 
   // True once Awake has run (hooks only run for objects that are, or were, active in a scene).
   bool IsAwake() const { return awake; }

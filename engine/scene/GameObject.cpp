@@ -54,6 +54,10 @@ bool GameObject::ComputeActive() const {
   return scene && scene->IsLoaded();
 }
 
+void GameObject::NotifyParentChanged(bool worldPositionStays) {
+  for (size_t i = 1; i < components.size(); ++i) components[i]->OnTransformParentChanged(worldPositionStays);
+}
+
 void GameObject::RefreshActive() {
   bool now = ComputeActive();
   if (now == activeInHierarchy) return;

@@ -169,6 +169,7 @@ class GameObject : public Object {
   // runs the activation or deactivation hooks of the subtree.
   void RefreshActive();
   bool ComputeActive() const;
+  void NotifyParentChanged(bool worldPositionStays);
   void Attach(std::unique_ptr<Component> component);
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {

@@ -264,6 +264,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   Invalidate();
+  self.NotifyParentChanged(worldPositionStays);
   self.RefreshActive();
 }
 
@@ -278,6 +279,7 @@ GameObject& Transform::AddChild(std::unique_ptr<GameObject> child, bool worldPos
     g.transform().SetRotation(rotation);
   }
   g.transform().Invalidate();
+  g.NotifyParentChanged(worldPositionStays);
   g.RefreshActive();
   return g;
 }

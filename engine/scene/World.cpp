@@ -565,7 +565,9 @@ GameObject* World::Place(const GameObject& original, Transform* parent, bool wor
   }
   if (rotation) t.SetRotation(*rotation);
   if (position) t.SetPosition(*position);
-  // Hooks last, so Awake sees the final pose and parent.
+  // Hooks last, so Awake sees the final pose and parent. A root clone and one placed at a given
+  // position are where they were put in the world.
+  raw->NotifyParentChanged(!parent || worldPositionStays || position);
   raw->RefreshActive();
   return raw;
 }

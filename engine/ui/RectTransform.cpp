@@ -64,9 +64,28 @@ void RectTransform::Change(F change) {
   SyncChildren();
 }
 
-void RectTransform::Awake() { Push(); }
+void RectTransform::Awake() { Sync(); }
 
-void RectTransform::OnCloned(const Component& /*source*/) { hasWritten = false; }
+void RectTransform::OnCloned(const Component& source) {
+  // A copy's transform starts at the source's local position, in line with the anchors exactly when
+  // the source's is: a copy moved before it wakes keeps that move.
+  const auto& from = static_cast<const RectTransform&>(source);
+  written = from.written;
+  hasWritten = from.hasWritten;
+}
+
+void RectTransform::OnTransformParentChanged(bool worldPositionStays) {
+  if (worldPositionStays) {
+    // Stays where it is: its place in the new parent is the new anchored position.
+    Vector3 lp = transform().LocalPosition();
+    anchored = Vector2{lp.x, lp.y} - AnchorReference();
+    written = {lp.x, lp.y};
+    hasWritten = true;
+  } else {
+    Push();  // keeps its anchored position, now in the new parent
+  }
+  SyncChildren();
+}
 
 void RectTransform::SetAnchorMin(const Vector2& value) {
   Change([&] { anchorMin = value; });

@@ -58,6 +58,7 @@ class RectTransform : public Component {
 
   void Awake() override;
   void OnCloned(const Component& source) override;
+  void OnTransformParentChanged(bool worldPositionStays) override;
 
   template <class V>
   void Fields(V& v) {

@@ -4,7 +4,6 @@
 
 #include "engine/scene/Objects.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/App.h"
 #include "game/model/Store.h"
 #include "game/services/Ads/Ads.h"
@@ -98,12 +97,7 @@ void UIBuyPowerupPopup::FlyIcons(int count) {
   std::erase_if(flying, [](const engine::Ref<engine::GameObject>& g) { return !g; });
   if (icon && target && parent) {
     for (int i = 0; i < count; ++i) {
-      // Laid out under the popup's parent first, then put where the icon is: a rectangle moved to
-      // another parent is placed again from its anchors, which would start it elsewhere.
-      engine::Vector3 from = icon->transform().Position();
-      engine::GameObject* copy = engine::Instantiate(icon->gameObject(), parent, false);
-      if (auto* rect = copy->GetComponent<engine::RectTransform>()) rect->AnchoredPosition();
-      copy->transform().SetPosition(from);
+      engine::GameObject* copy = engine::Instantiate(icon->gameObject(), parent, true);
       copy->SetActive(true);
       flying.emplace_back(copy);
       auto move = engine::Tweens::Move(copy->transform(), target->Position(), 0.5f);

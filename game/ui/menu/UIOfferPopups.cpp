@@ -79,7 +79,6 @@ engine::Routine UIVideoBonusPopup::Fly(VideoGift gift) {
   for (int i = 0; i < gift.Amount; ++i) {
     if (icon && _animatedTo && parent) {
       engine::GameObject* clone = engine::Instantiate(*icon, parent, true);
-      clone->transform().SetPosition(icon->transform().Position());
       clones.emplace_back(clone);
       engine::Ref<engine::GameObject> ref(clone);
       auto move = engine::Tweens::Move(clone->transform(), _animatedTo->Position(), 0.5f);

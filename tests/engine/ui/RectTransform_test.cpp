@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/scene/Objects.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -142,6 +143,45 @@ TEST_F(RectTransformTest, TransformMovesReadBackAsAnchoredPosition) {
   rt->transform().SetLocalPosition({-600, -300, 0});
   EXPECT_EQ(rt->AnchoredPosition(), (Vector2{40, 60}));
   EXPECT_EQ(rt->transform().Position(), (Vector3{40, 60, 0}));  // world space is screen pixels
+}
+
+TEST_F(RectTransformTest, CopiesUnderAnotherParentKeepWhereTheyArePut) {
+  auto* from = Rect("From", nullptr, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-50, -40}, {300, 200});
+  auto* to = Rect("To", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 150}, {100, 100});
+  auto* icon = Rect("Icon", &from->transform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {30, -20}, {20, 20});
+  const Vector3 at = icon->transform().Position();
+  const Vector3 elsewhere{400, 300, 0};
+  for (bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active source" : "inactive source");
+    icon->gameObject().SetActive(active);
+    GameObject* kept = Instantiate(icon->gameObject(), &to->transform(), true);
+    kept->SetActive(true);
+    EXPECT_EQ(kept->transform().Position(), at);
+    EXPECT_EQ(kept->GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{at.x - 150, at.y - 200}));
+
+    GameObject* local = Instantiate(icon->gameObject(), &to->transform(), false);
+    local->SetActive(true);
+    EXPECT_EQ(local->GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{30, -20}));
+
+    GameObject* moved = Instantiate(icon->gameObject(), &to->transform(), false);
+    moved->transform().SetPosition(elsewhere);
+    moved->SetActive(true);
+    EXPECT_EQ(moved->transform().Position(), elsewhere);
+  }
+}
+
+TEST_F(RectTransformTest, MovedToAnotherParentKeepsItsWorldPositionOrItsAnchoredPosition) {
+  auto* from = Rect("From", nullptr, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-50, -40}, {300, 200});
+  auto* to = Rect("To", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 150}, {100, 100});
+  auto* a = Rect("A", &from->transform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {30, -20}, {20, 20});
+  auto* b = Rect("B", &from->transform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {30, -20}, {20, 20});
+  const Vector3 at = a->transform().Position();
+  a->transform().SetParent(&to->transform(), true);
+  b->transform().SetParent(&to->transform(), false);
+  to->SetSizeDelta({120, 100});  // the new parent's layout changes: both follow from where they are
+  EXPECT_EQ(a->transform().Position(), (Vector3{at.x - 10, at.y, 0}));
+  EXPECT_EQ(b->AnchoredPosition(), (Vector2{30, -20}));
+  EXPECT_EQ(b->transform().Position(), (Vector3{140 + 30, 200 - 20, 0}));
 }
 
 TEST_F(RectTransformTest, WorldCornersWithMirroredScaleAndScreenPoints) {
