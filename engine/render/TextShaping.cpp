@@ -68,11 +68,11 @@ std::u32string ShapeArabic(std::u32string_view text) {
   return out;
 }
 
-std::vector<size_t> VisualOrder(std::u32string_view line) {
+VisualLine VisualOrder(std::u32string_view line) {
   const size_t n = line.size();
-  std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = i;
-  if (AllBelowHebrew(line) || std::none_of(line.begin(), line.end(), MayReorder)) return order;
+  VisualLine out{std::vector<size_t>(n), std::u32string(line)};
+  for (size_t i = 0; i < n; ++i) out.order[i] = i;
+  if (AllBelowHebrew(line) || std::none_of(line.begin(), line.end(), MayReorder)) return out;
 
   const auto len = static_cast<FriBidiStrIndex>(n);
   std::vector<FriBidiChar> str = ToFriBidi(line);
@@ -83,15 +83,22 @@ std::vector<size_t> VisualOrder(std::u32string_view line) {
   fribidi_get_bracket_types(str.data(), len, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;  // the first strong letter decides, else left to right
   if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &direction, levels.data()))
-    return order;  // out of memory inside the library: typed order still draws every glyph
+    return out;  // out of memory inside the library: typed order still draws every glyph
+  std::u32string typed(line);
+  for (size_t i = 0; i < n; ++i)
+    if (FriBidiChar m; FRIBIDI_LEVEL_IS_RTL(levels[i]) && fribidi_get_mirror_char(str[i], &m))
+      typed[i] = static_cast<char32_t>(m);
   std::vector<FriBidiStrIndex> map(n);
   for (size_t i = 0; i < n; ++i) map[i] = static_cast<FriBidiStrIndex>(i);
   // Marks stay before their letter in drawing order: the fonts draw an Arabic mark to the right of a
   // zero advance, so that lands it over the letter drawn next.
   if (!fribidi_reorder_line(0, types.data(), len, 0, direction, levels.data(), nullptr, map.data()))
-    return order;
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<size_t>(map[i]);
-  return order;
+    return out;
+  for (size_t i = 0; i < n; ++i) {
+    out.order[i] = static_cast<size_t>(map[i]);
+    out.glyphs[i] = typed[out.order[i]];
+  }
+  return out;
 }
 
 }  // namespace engine::TextShaping

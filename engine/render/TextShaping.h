@@ -1,9 +1,9 @@
 #pragma once
 // Shaping and bidirectional ordering for right-to-left text, on GNU FriBidi: Arabic letters take
 // their joined forms (the fonts' presentation forms, lam-alef ligatures included), and a line is
-// put in drawing order by the Unicode bidirectional algorithm. Text stays in typed order
-// everywhere else; only the glyphs drawn change. Brackets are not mirrored (the order is returned,
-// not the glyphs), and there is no contextual shaping beyond the presentation forms.
+// put in drawing order by the Unicode bidirectional algorithm, brackets mirrored where they run right
+// to left. Text stays in typed order everywhere else; only the glyphs drawn change. There is no
+// contextual shaping beyond the presentation forms.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +15,14 @@ namespace engine::TextShaping {
 std::u32string ShapeArabic(std::u32string_view text);
 // Whether the code point is a right-to-left letter (Hebrew, Arabic and their presentation forms).
 bool IsRightToLeft(char32_t c);
-// The drawing order of one line: entry i is the typed index of the i-th glyph from the left. The
-// line's direction is that of its first letter (left to right without one); numbers keep their
-// digits left to right inside right-to-left text. Text with no right-to-left letters, embeddings or
-// Arabic-Indic digits comes back in typed order without running the algorithm.
-std::vector<size_t> VisualOrder(std::u32string_view line);
+struct VisualLine {
+  std::vector<size_t> order;  // entry i: the typed index of the i-th glyph from the left
+  std::u32string glyphs;      // those glyphs, a bracket running right to left mirrored ("(" as ")")
+};
+// The drawing order of one line. The line's direction is that of its first letter (left to right
+// without one); numbers keep their digits left to right inside right-to-left text. Text with no
+// right-to-left letters, embeddings or Arabic-Indic digits comes back in typed order without running
+// the algorithm.
+VisualLine VisualOrder(std::u32string_view line);
 
 }  // namespace engine::TextShaping

@@ -125,10 +125,13 @@ Text::Layout Text::LayoutText(int size, float width) const {
     while (to > from && IsSpace(glyphs[to - 1].c)) --to;
     std::u32string typed;
     for (size_t i = from; i < to; ++i) typed.push_back(glyphs[i].c);
-    std::vector<size_t> visual = TextShaping::VisualOrder(typed);
+    TextShaping::VisualLine visual = TextShaping::VisualOrder(typed);
     std::vector<Glyph> drawn;
-    drawn.reserve(visual.size());
-    for (size_t v : visual) drawn.push_back(glyphs[from + v]);
+    drawn.reserve(visual.order.size());
+    for (size_t i = 0; i < visual.order.size(); ++i) {
+      drawn.push_back(glyphs[from + visual.order[i]]);
+      drawn.back().c = visual.glyphs[i];
+    }
     std::copy(drawn.begin(), drawn.end(), glyphs.begin() + static_cast<long>(from));
     Line line;
     float maxSize = static_cast<float>(size);

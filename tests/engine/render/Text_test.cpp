@@ -220,11 +220,7 @@ TEST(TextShaping, ArabicLettersJoinAndLamAlefIsOneGlyph) {
 }
 
 TEST(TextShaping, RightToLeftStretchesDrawRightToLeft) {
-  auto visual = [](std::u32string_view typed) {
-    std::u32string out;
-    for (size_t i : TextShaping::VisualOrder(typed)) out.push_back(typed[i]);
-    return out;
-  };
+  auto visual = [](std::u32string_view typed) { return TextShaping::VisualOrder(typed).glyphs; };
   // Hebrew letters stand in for any right-to-left letters: alef bet gimel = \u05D0 \u05D1 \u05D2.
   struct Case {
     const char* what;
@@ -245,6 +241,10 @@ TEST(TextShaping, RightToLeftStretchesDrawRightToLeft) {
       {"an embedding", U"A\u202B\u05D0 b\u202C", U"A\u202Bb \u05D0\u202C"},
       // the font draws an Arabic mark over the glyph that follows it, which must be its own letter
       {"a mark before its letter", U"\u0628\u064E\u062A", U"\u062A\u064E\u0628"},
+      // a bracket inside right-to-left text opens to the right, so it draws as its mirror
+      {"a name in brackets", U"\u05D0 (Bob)", U"(Bob) \u05D0"},
+      {"brackets around right-to-left letters", U"\u05D0 (\u05D1\u05D2)", U"(\u05D2\u05D1) \u05D0"},
+      {"brackets in left-to-right text", U"Bob (\u05D0\u05D1)", U"Bob (\u05D1\u05D0)"},
   };
   for (const auto& c : cases) EXPECT_EQ(visual(c.typed), c.drawn) << c.what;
 }
