@@ -4,8 +4,8 @@
 // --menus instead walks every menu screen and popup (menu_*.png), each left with the back key.
 // The level is drawn twice: as a window shows it (the touch layout with its keyboard hints) and
 // as a phone does, once a finger has played (level_touch). --touch draws the phone's look
-// throughout; --extra adds the pause panel and its popups, the weapon switch, a lost level's end
-// screen and the loading screen of its retry.
+// throughout; --extra adds the buy popup and its icons in flight, the pause panel and its popups,
+// the weapon switch, a lost level's end screen and the loading screen of its retry.
 #include <stdlib.h>
 
 #include <charconv>
@@ -178,6 +178,14 @@ class Shooter {
         Frames(2);
         if (!Tap("LevelUI/Touch/Powerups/Powerup1", 30) || !Shot("buy_powerup")) return 1;
         if (!Tap("LevelUI/BuyPowerup/Panel/Close", 30)) return 1;
+        // Bought: the pack's icons fly from the popup's icon to the powerup button.
+        int coins = App::User()->SoftCurrency();
+        App::User()->SetSoftCurrency(100000);
+        if (!Tap("LevelUI/Touch/Powerups/Powerup1", 30) || !Tap("LevelUI/BuyPowerup/Panel/Pack/Buy", 12) ||
+            !Shot("powerup_bought"))
+          return 1;
+        Frames(60);
+        App::User()->SetSoftCurrency(coins);
         medkit->SetAmount(units);
       }
       gm->Pause();

@@ -61,6 +61,19 @@ TEST_F(VideoOfferTest, AWatchedVideoPaysOnceHoweverOftenWatchIsTapped) {
   EXPECT_EQ(popup->Flying(), 0);
 }
 
+TEST_F(VideoOfferTest, TheGiftsIconFliesFromThePopupsIcon) {
+  ShowGift();
+  engine::GameObject* icon = m.ui.Find(m.Popup("VideoBonusPopup/Panel/Icon"));
+  ASSERT_NE(icon, nullptr);
+  const engine::Vector3 from = icon->transform().Position();
+  TapWatch();
+  presenter->CloseNow(true);
+  for (int i = 0; i < 120 && popup->Flying() == 0; ++i) m.Frames(1);  // the reward comes a moment later
+  engine::GameObject* flying = m.ui.Find(m.Popup("Icon(Clone)"));
+  ASSERT_NE(flying, nullptr) << popup->Flying();
+  EXPECT_LT((flying->transform().Position() - from).Magnitude(), 1.0f);
+}
+
 TEST_F(VideoOfferTest, AVideoClosedEarlyPaysNothing) {
   ShowGift();
   TapWatch();
