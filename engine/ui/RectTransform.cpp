@@ -34,15 +34,17 @@ void RectTransform::Push() const {
   hasWritten = true;
 }
 
+void RectTransform::Adopt() const {
+  Vector3 lp = transform().LocalPosition();
+  anchored = Vector2{lp.x, lp.y} - AnchorReference();
+  written = {lp.x, lp.y};
+  hasWritten = true;
+}
+
 void RectTransform::Sync() const {
   if (!hasWritten) return Push();
-  Vector3 lp = transform().LocalPosition();
-  if (!SameXY(lp, written)) {
-    // Someone moved the transform itself: that is the new anchored position.
-    anchored = Vector2{lp.x, lp.y} - AnchorReference();
-    written = {lp.x, lp.y};
-    return;
-  }
+  // Someone moved the transform itself: that is the new anchored position.
+  if (!SameXY(transform().LocalPosition(), written)) return Adopt();
   Push();
 }
 
@@ -75,15 +77,12 @@ void RectTransform::OnCloned(const Component& source) {
 }
 
 void RectTransform::OnTransformParentChanged(bool worldPositionStays) {
-  if (worldPositionStays) {
-    // Stays where it is: its place in the new parent is the new anchored position.
-    Vector3 lp = transform().LocalPosition();
-    anchored = Vector2{lp.x, lp.y} - AnchorReference();
-    written = {lp.x, lp.y};
-    hasWritten = true;
-  } else {
-    Push();  // keeps its anchored position, now in the new parent
-  }
+  // Staying where it is, its place in the new parent is the new anchored position; otherwise it
+  // keeps its anchored position, now in the new parent.
+  if (worldPositionStays)
+    Adopt();
+  else
+    Push();
   SyncChildren();
 }
 

@@ -72,6 +72,8 @@ class RectTransform : public Component {
  private:
   Vector2 AnchorReference() const;
   void Push() const;
+  // Takes the transform's local position as the anchored position.
+  void Adopt() const;
   // Syncs this subtree, applies `change`, then lets the subtree follow.
   template <class F>
   void Change(F change);
